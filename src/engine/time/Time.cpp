@@ -1,0 +1,19 @@
+#include "engine/time/Time.h"
+
+#include <algorithm>
+
+namespace engine {
+
+void Time::Advance(double realSeconds) {
+  if (realSeconds < 0) realSeconds = 0;
+  unscaledDeltaTime_ = static_cast<float>(realSeconds);
+  unscaledTime_ += realSeconds;
+  const float scale = timeScale_ > 0 ? timeScale_ : 0.f;
+  const double clamped = std::min<double>(realSeconds, maximumDeltaTime_);
+  deltaTime_ = static_cast<float>(clamped * scale);
+  time_ += clamped * scale;
+  ++frameCount_;
+  smoothDeltaTime_ = frameCount_ == 1 ? deltaTime_ : smoothDeltaTime_ + (deltaTime_ - smoothDeltaTime_) * 0.2f;
+}
+
+}  // namespace engine

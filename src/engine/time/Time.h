@@ -1,0 +1,47 @@
+#pragma once
+// The frame clock of a world.
+//
+//  deltaTime           game seconds of this frame: min(real step, maximumDeltaTime) x timeScale
+//                      (a time scale at or below 0 stops game time)
+//  unscaledDeltaTime   real seconds of this frame
+//  time                game seconds since the world started (sum of deltaTime)
+//  unscaledTime        real seconds since the world started (sum of unscaledDeltaTime)
+//  frameCount          frames stepped so far; the first frame is 1
+//  smoothDeltaTime     a smoothed deltaTime
+//
+// Headless runs and tests feed a fixed real step, so "real" time is as
+// repeatable as game time there.
+#include <cstdint>
+
+namespace engine {
+
+class Time {
+ public:
+  float deltaTime() const { return deltaTime_; }
+  float unscaledDeltaTime() const { return unscaledDeltaTime_; }
+  float smoothDeltaTime() const { return smoothDeltaTime_; }
+  double time() const { return time_; }
+  double unscaledTime() const { return unscaledTime_; }
+  double realtimeSinceStartup() const { return unscaledTime_; }
+  std::uint64_t frameCount() const { return frameCount_; }
+
+  float timeScale() const { return timeScale_; }
+  void timeScale(float s) { timeScale_ = s; }
+  float maximumDeltaTime() const { return maximumDeltaTime_; }
+  void maximumDeltaTime(float s) { maximumDeltaTime_ = s > 0 ? s : maximumDeltaTime_; }
+
+  // Called by the world at the start of each frame.
+  void Advance(double realSeconds);
+
+ private:
+  float deltaTime_ = 0;
+  float unscaledDeltaTime_ = 0;
+  float smoothDeltaTime_ = 0;
+  double time_ = 0;
+  double unscaledTime_ = 0;
+  std::uint64_t frameCount_ = 0;
+  float timeScale_ = 1;
+  float maximumDeltaTime_ = 1.f / 3.f;
+};
+
+}  // namespace engine

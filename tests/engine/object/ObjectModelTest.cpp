@@ -1,0 +1,238 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/object/Event.h"
+#include "support/EngineFixture.h"
+
+using namespace engine;
+
+namespace {
+
+std::vector<std::string>* g_calls = nullptr;
+
+// Records every hook it receives as "name:Hook".
+class Recorder : public Component {
+ public:
+  explicit Recorder(std::string n) : n_(std::move(n)) {}
+  void Awake() override { Add("Awake"); }
+  void OnEnable() override { Add("OnEnable"); }
+  void Start() override { Add("Start"); }
+  void Update() override {
+    ++updates;
+    if (logUpdates) Add("Update");
+  }
+  void LateUpdate() override {
+    if (logUpdates) Add("LateUpdate");
+  }
+  void OnDisable() override { Add("OnDisable"); }
+  void OnDestroy() override { Add("OnDestroy"); }
+  int updates = 0;
+  bool logUpdates = false;
+
+ private:
+  void Add(const char* hook) {
+    if (g_calls) g_calls->push_back(n_ + ":" + hook);
+  }
+  std::string n_;
+};
+
+class Singleton : public Component {
+ public:
+  static inline Singleton* instance = nullptr;
+  Singleton() { instance = this; }
+  ~Singleton() override {
+    if (instance == this) instance = nullptr;
+  }
+};
+
+}  // namespace
+
+class ObjectModel : public testing_support::EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    g_calls = &calls;
+  }
+  void TearDown() override {
+    EngineTest::TearDown();
+    g_calls = nullptr;
+  }
+  std::vector<std::string> calls;
+};
+
+TEST_F(ObjectModel, StartRunsOnceBeforeTheFirstUpdate) {
+  auto& go = world().CreateObject("a");
+  auto& r = go.AddComponent<Recorder>("a");
+  r.logUpdates = true;
+  Frames(3);
+  std::vector<std::string> expected{"a:Awake", "a:OnEnable", "a:Start", "a:Update", "a:LateUpdate",
+                                    "a:Update", "a:LateUpdate", "a:Update", "a:LateUpdate"};
+  EXPECT_EQ(calls, expected);
+}
+
+TEST_F(ObjectModel, BuildScopeHoldsBackAwakeUntilTheTreeIsWired) {
+  {
+    World::BuildScope scope(world());
+    auto& parent = world().CreateObject("p");
+    parent.AddComponent<Recorder>("p");
+    auto& child = world().CreateObject("c", &parent.transform());
+    child.AddComponent<Recorder>("c");
+    EXPECT_TRUE(calls.empty());
+  }
+  std::vector<std::string> expected{"p:Awake", "p:OnEnable", "c:Awake", "c:OnEnable"};
+  EXPECT_EQ(calls, expected);
+}
+
+TEST_F(ObjectModel, InactiveObjectAwakesOnlyWhenActivated) {
+  auto& go = world().CreateObject("a");
+  go.SetActive(false);
+  auto& r = go.AddComponent<Recorder>("a");
+  Frames(2);
+  EXPECT_TRUE(calls.empty());
+  EXPECT_EQ(r.updates, 0);
+  go.SetActive(true);
+  Frames(1);
+  std::vector<std::string> expected{"a:Awake", "a:OnEnable", "a:Start"};
+  EXPECT_EQ(calls, expected);
+  EXPECT_EQ(r.updates, 1);
+}
+
+TEST_F(ObjectModel, DeactivatingAParentDisablesTheSubtree) {
+  auto& parent = world().CreateObject("p");
+  auto& child = world().CreateObject("c", &parent.transform());
+  auto& rc = child.AddComponent<Recorder>("c");
+  Frames(1);
+  calls.clear();
+  parent.SetActive(false);
+  EXPECT_FALSE(child.activeInHierarchy());
+  EXPECT_TRUE(child.activeSelf());
+  Frames(2);
+  EXPECT_EQ(rc.updates, 1);
+  parent.SetActive(true);
+  std::vector<std::string> expected{"c:OnDisable", "c:OnEnable"};
+  EXPECT_EQ(calls, expected);
+}
+
+TEST_F(ObjectModel, DestroyHappensAtTheEndOfTheFrameWithChildren) {
+  auto& parent = world().CreateObject("p");
+  auto& child = world().CreateObject("c", &parent.transform());
+  child.AddComponent<Recorder>("c");
+  Ref<GameObject> childRef(&child);
+  Frames(1);
+  calls.clear();
+  world().Destroy(parent);
+  EXPECT_TRUE(childRef);  // still there until the destroy phase
+  Frames(1);
+  EXPECT_FALSE(childRef);
+  std::vector<std::string> expected{"c:OnDisable", "c:OnDestroy"};
+  EXPECT_EQ(calls, expected);
+  EXPECT_EQ(world().objectCount(), 0u);
+}
+
+TEST_F(ObjectModel, DelayedDestroyWaitsForGameTime) {
+  auto& go = world().CreateObject("a");
+  Ref<GameObject> ref(&go);
+  world().Destroy(go, 1.f);
+  Seconds(0.9);
+  EXPECT_TRUE(ref);
+  Seconds(0.2);
+  EXPECT_FALSE(ref);
+}
+
+TEST_F(ObjectModel, StaticInstanceSlotIsClearedWhenItsComponentIsDestroyed) {
+  auto& go = world().CreateObject("a");
+  auto& s = go.AddComponent<Singleton>();
+  EXPECT_EQ(Singleton::instance, &s);
+  world().Destroy(go);
+  Frames(1);
+  EXPECT_EQ(Singleton::instance, nullptr);
+}
+
+TEST_F(ObjectModel, ComponentsMadeDuringUpdateStartNextFrame) {
+  struct Spawner : Component {
+    Recorder* made = nullptr;
+    void Update() override {
+      if (!made) made = &gameObject().AddComponent<Recorder>("late");
+    }
+  };
+  auto& go = world().CreateObject("a");
+  auto& sp = go.AddComponent<Spawner>();
+  Frames(2);  // frame 1: Spawner starts; its Update makes the recorder
+  ASSERT_NE(sp.made, nullptr);
+  Frames(1);
+  EXPECT_EQ(sp.made->updates, 2);
+}
+
+TEST_F(ObjectModel, ShuffledUpdateOrderIsRepeatableForASeed) {
+  auto run = [](std::uint64_t shuffleSeed) {
+    std::vector<int> order;
+    struct Tick : Component {
+      std::vector<int>* out;
+      int id;
+      Tick(std::vector<int>* o, int i) : out(o), id(i) {}
+      void Update() override { out->push_back(id); }
+    };
+    WorldOptions o;
+    o.shuffleUpdates = true;
+    o.shuffleSeed = shuffleSeed;
+    World w(std::move(o));
+    for (int i = 0; i < 8; ++i) w.CreateObject("t").AddComponent<Tick>(&order, i);
+    w.StepFrames(3);
+    return order;
+  };
+  world_.reset();
+  auto a = run(7), b = run(7), c = run(8);
+  EXPECT_EQ(a, b);
+  EXPECT_NE(a, c);
+  std::vector<int> sorted(a.begin(), a.begin() + 8);
+  std::sort(sorted.begin(), sorted.end());
+  EXPECT_EQ(sorted, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7}));
+}
+
+TEST_F(ObjectModel, TransformKeepsWorldPoseWhenReparented) {
+  auto& a = world().CreateObject("a");
+  a.transform().position({1, 2, 3});
+  a.transform().rotation(math::Euler(0, 90, 0));
+  auto& b = world().CreateObject("b");
+  b.transform().position({5, 0, 0});
+  b.transform().SetParent(&a.transform(), true);
+  EXPECT_NEAR(b.transform().position().x, 5, 1e-5);
+  EXPECT_NEAR(b.transform().position().y, 0, 1e-5);
+  EXPECT_NEAR(b.transform().position().z, 0, 1e-5);
+  a.transform().position({1, 3, 3});
+  EXPECT_NEAR(b.transform().position().y, 1, 1e-5);
+  EXPECT_FALSE(a.transform().SetParent(&b.transform()));  // a cycle is refused
+}
+
+TEST_F(ObjectModel, EventListenerRemovedByIdentityNoLongerRuns) {
+  Event<> e;
+  int a = 0, b = 0, c = 0;
+  e.AddListener([&] { ++a; });
+  ListenerId idB = e.AddListener([&] { ++b; });
+  e.AddListener([&] { ++c; });
+  e.Invoke();
+  EXPECT_TRUE(e.RemoveListener(idB));
+  e.Invoke();
+  EXPECT_EQ(a, 2);
+  EXPECT_EQ(b, 1);
+  EXPECT_EQ(c, 2);
+  EXPECT_FALSE(e.RemoveListener(idB));
+}
+
+TEST_F(ObjectModel, EventListenerMayReplaceTheListenersWhileRunning) {
+  Event<> e;
+  int first = 0, replaced = 0;
+  e.AddListener([&] {
+    ++first;
+    e.RemoveAllListeners();
+    e.AddListener([&] { ++replaced; });
+  });
+  e.Invoke();
+  EXPECT_EQ(first, 1);
+  EXPECT_EQ(replaced, 0);  // added during the invoke: not called by it
+  e.Invoke();
+  EXPECT_EQ(first, 1);
+  EXPECT_EQ(replaced, 1);
+}
