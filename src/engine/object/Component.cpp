@@ -13,6 +13,7 @@ Transform& Component::transform() const { return go_->transform(); }
 void Component::enabled(bool on) {
   if (enabled_ == on) return;
   enabled_ = on;
+  if (go_) go_->world().RefreshRunnable(*this);
   if (!go_ || !go_->activeInHierarchy() || !awoken_ || destroyed_) return;
   if (on)
     go_->world().EnableComponent(*this);

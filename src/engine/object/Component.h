@@ -58,8 +58,10 @@ class Component : public Object {
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  virtual void Update() {}
-  virtual void LateUpdate() {}
+  // The base versions mark the hook as not overridden, so the world stops
+  // calling it for this component.
+  virtual void Update() { wantsUpdate_ = false; }
+  virtual void LateUpdate() { wantsLateUpdate_ = false; }
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
   virtual void OnTriggerEnter(Collider&) {}
@@ -70,14 +72,20 @@ class Component : public Object {
  private:
   friend class GameObject;
   friend class World;
-  GameObject* go_ = nullptr;
-  std::size_t registryIndex_ = 0;
+  // The flags the frame loop reads sit next to the vtable pointer (one cache line).
+  bool runnable_ = false;  // started, enabled, not destroyed, object active in the hierarchy
+  bool wantsUpdate_ = true;
+  bool wantsLateUpdate_ = true;
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;
   bool startQueued_ = false;
   bool destroyRequested_ = false;
   bool destroyed_ = false;
+  GameObject* go_ = nullptr;
+  std::size_t registryIndex_ = 0;
+  std::size_t updateIndex_ = 0;  // slot in the world's Update list
+  std::size_t lateIndex_ = 0;    // slot in the world's LateUpdate list
 };
 
 }  // namespace engine

@@ -56,6 +56,8 @@ World::~World() {
   // 3. the objects
   objects_.clear();
   registry_.clear();
+  updateList_.clear();
+  lateList_.clear();
   // 4. the save: flush and wait for the writer
   prefs_->Close();
   scenes_.reset();
@@ -126,6 +128,7 @@ void World::RunStarts() {
       c->startQueued_ = false;
       if (c->started_ || !c->isActiveAndEnabled()) continue;
       c->started_ = true;
+      RefreshRunnable(*c);
       c->Start();
     }
     startScratch_.clear();
@@ -133,23 +136,34 @@ void World::RunStarts() {
 }
 
 void World::RunUpdates(bool late) {
+  std::vector<Component*>& dense = late ? lateList_ : updateList_;
+  std::vector<Component*>* list = &dense;
   if (shuffleUpdates_) {
-    updateOrder_.assign(registry_.begin(), registry_.end());
+    updateOrder_.assign(dense.begin(), dense.end());
     for (std::size_t i = updateOrder_.size(); i > 1; --i) {
       const int j = shuffleRandom_.Range(0, static_cast<int>(i));
       std::swap(updateOrder_[i - 1], updateOrder_[static_cast<std::size_t>(j)]);
     }
-    for (Component* c : updateOrder_) {
-      if (c && c->started_ && c->enabled_ && !c->destroyed_ && c->go_->activeInHierarchy_)
-        late ? c->LateUpdate() : c->Update();
-    }
-    return;
+    list = &updateOrder_;
   }
-  const std::size_t n = registry_.size();
+  // Index loop: components made during the loop are appended (and not yet started).
+  const std::size_t n = list->size();
   for (std::size_t i = 0; i < n; ++i) {
-    Component* c = registry_[i];
-    if (c && c->started_ && c->enabled_ && !c->destroyed_ && c->go_->activeInHierarchy_)
-      late ? c->LateUpdate() : c->Update();
+    Component* c = (*list)[i];
+    if (!c || !c->runnable_) continue;
+    if (late) {
+      c->LateUpdate();
+      if (!c->wantsLateUpdate_ && c->lateIndex_ < lateList_.size() && lateList_[c->lateIndex_] == c) {
+        lateList_[c->lateIndex_] = nullptr;
+        registryHoles_ = true;
+      }
+    } else {
+      c->Update();
+      if (!c->wantsUpdate_ && c->updateIndex_ < updateList_.size() && updateList_[c->updateIndex_] == c) {
+        updateList_[c->updateIndex_] = nullptr;
+        registryHoles_ = true;
+      }
+    }
   }
 }
 
@@ -200,6 +214,10 @@ void World::EndBuild() {
 void World::Register(Component& c) {
   c.registryIndex_ = registry_.size();
   registry_.push_back(&c);
+  c.updateIndex_ = updateList_.size();
+  updateList_.push_back(&c);
+  c.lateIndex_ = lateList_.size();
+  lateList_.push_back(&c);
 }
 
 void World::Unregister(Component& c) {
@@ -207,6 +225,8 @@ void World::Unregister(Component& c) {
     registry_[c.registryIndex_] = nullptr;
     registryHoles_ = true;
   }
+  if (c.updateIndex_ < updateList_.size() && updateList_[c.updateIndex_] == &c) updateList_[c.updateIndex_] = nullptr;
+  if (c.lateIndex_ < lateList_.size() && lateList_[c.lateIndex_] == &c) lateList_[c.lateIndex_] = nullptr;
   if (!tearingDown_) routines_.StopAll(&c);
 }
 
@@ -215,6 +235,10 @@ void World::CompactRegistry() {
   registryHoles_ = false;
   std::erase(registry_, nullptr);
   for (std::size_t i = 0; i < registry_.size(); ++i) registry_[i]->registryIndex_ = i;
+  std::erase(updateList_, nullptr);
+  for (std::size_t i = 0; i < updateList_.size(); ++i) updateList_[i]->updateIndex_ = i;
+  std::erase(lateList_, nullptr);
+  for (std::size_t i = 0; i < lateList_.size(); ++i) lateList_[i]->lateIndex_ = i;
 }
 
 void World::OnAttached(Component& c) {
@@ -246,6 +270,7 @@ void World::RefreshActive(GameObject& go, bool parentActive) {
   const bool now = go.activeSelf_ && parentActive;
   if (now == go.activeInHierarchy_) return;
   go.activeInHierarchy_ = now;
+  for (auto& c : go.components_) RefreshRunnable(*c);
   Ref<GameObject> alive(&go);
   for (std::size_t i = 0; alive && i < go.components_.size(); ++i) {
     Component& c = *go.components_[i];
@@ -326,6 +351,7 @@ void World::ProcessDestroys() {
       if (c->awoken_ && c->isActiveAndEnabled()) c->OnDisable();
       routines_.StopAll(c);
       c->destroyed_ = true;
+      c->runnable_ = false;
       if (c->awoken_) c->OnDestroy();
       if (!r) continue;
       auto& comps = c->go_->components_;
@@ -374,6 +400,7 @@ void World::DestroyNow(std::vector<GameObject*>& roots) {
       Component& c = *go->components_[i];
       if (c.destroyed_) continue;
       c.destroyed_ = true;
+      c.runnable_ = false;
       if (c.awoken_) c.OnDestroy();
       routines_.StopAll(&c);
     }

@@ -137,6 +137,9 @@ class World {
   void Unregister(Component& c);
   void OnAttached(Component& c);
   void RefreshActive(GameObject& go, bool parentActive);
+  void RefreshRunnable(Component& c) {
+    c.runnable_ = c.started_ && c.enabled_ && !c.destroyed_ && c.go_->activeInHierarchy_;
+  }
   void EnableComponent(Component& c);
   void DisableComponent(Component& c);
   void QueueStart(Component& c);
@@ -169,6 +172,10 @@ class World {
 
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Component*> registry_;   // creation order; null where destroyed
+  // Dense lists of the components whose class overrides Update / LateUpdate
+  // (a base hook that runs once drops its component from the list).
+  std::vector<Component*> updateList_;
+  std::vector<Component*> lateList_;
   bool registryHoles_ = false;
   std::vector<Component*> updateOrder_;  // scratch for shuffled updates
   std::vector<Ref<Component>> pendingStart_;

@@ -182,6 +182,10 @@ void RoutineRunner::Resume(Phase phase) {
     const std::size_t n = slots_.size();
     for (std::size_t i = 0; i < n; ++i) {
       if (slots_[i].stopped || slots_[i].routine.done()) continue;
+      // Cheap readiness test first: most routines are waiting.
+      Routine::Handle cur = slots_[i].routine.handle();
+      while (cur.promise().kind == WaitKind::Child && cur.promise().child) cur = cur.promise().child;
+      if (!Ready(cur.promise(), phase)) continue;
       if (!Drive(i, phase, false)) {
         slots_[i].stopped = true;
         needsErase_ = true;

@@ -1,0 +1,99 @@
+#pragma once
+// The game's clock: the time of day in hours, saved under "Time" so a
+// restarted game resumes at the same hour; a day lasts CycleDuration real
+// seconds at time scale 1. It fires the hour events once per day, writes the
+// clock text and drives the sun, moon, sky and fog.
+//
+// Every frame, in order (nothing at all while Preset is missing):
+//  1. advance: TimeOfDay += scaled frame time / CycleDuration * 24, wrapped to [0, 24)
+//  2. lighting with p = TimeOfDay / 24 (sun; moon when enabled and present)
+//  3. events: each armed event within eventsTolerance hours of its hour fires
+//     once (list order), then the midnight re-arm (once per midnight, below
+//     ResetEventsTime)
+//  4. clock text "hh:mm AM|PM"
+//
+// Phases of the day fraction p, with m = morningInterval and a = afterNoonInterval,
+// tested in this order:
+//   night      p < m.x or p > a.y
+//   morning    m.x <= p <= m.y     f = (p - m.x) / (m.y - m.x)
+//   midday     m.y <  p <  a.x
+//   afternoon  a.x <= p <= a.y     f = (p - a.x) / (a.y - a.x)
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "clock/Lighting.h"
+#include "engine/object/Event.h"
+#include "engine/object/World.h"
+
+namespace engine {
+class Light;
+class Material;
+}  // namespace engine
+
+namespace game {
+
+struct EventInfo {
+  std::string eventName;
+  float Time = 0;  // hours
+  engine::Event<> Event;
+  bool executed = false;
+};
+
+class TimeManager : public engine::Component {
+ public:
+  static inline TimeManager* instance = nullptr;
+
+  TimeManager();
+  ~TimeManager() override;
+
+  // Clock settings.
+  std::shared_ptr<const LightingPreset> Preset;  // without it the clock does nothing
+  bool IsDayCycleOn = true;
+  bool RandomStartTime = false;
+  float CycleDuration = 360;  // real seconds per 24-hour day
+  bool IsEventsOn = true;
+  std::vector<EventInfo> events;
+  float eventsTolerance = 0.2f;  // hours
+  float ResetEventsTime = 0.1f;  // hours
+  bool DayCycleCompleted = false;
+
+  // Lighting settings and values computed each frame.
+  engine::Light* SunDirectionalLight = nullptr;
+  RotationAxis rotationAxis = RotationAxis::X;
+  engine::Vec2 morningInterval{0.f, 0.5f};
+  engine::Vec2 afterNoonInterval{0.5f, 1.f};
+  engine::Vec2 lightIntensity{0.f, 1.f};  // night (x), midday (y)
+  float intensity = 0;
+  bool IsShadowChangeOn = true;
+  float shadowStrength = 0.5f;
+  float _shadowStrength = 0;
+  bool IsSkyBoxOn = true;
+  std::shared_ptr<engine::Material> skyboxMat;
+  std::string customPropertyName;
+  float skyboxParam = 0;
+  bool IsMoonActive = false;
+  engine::Light* MoonDirectionalLight = nullptr;
+  bool IsMoonRotationOn = false;
+  engine::Vec2 MoonIntensity{0.f, 1.f};  // day (x), night (y)
+  float MoonShadowStrength = 0.5f;
+
+  // The time of day in hours, in [0, 24), kept only in the preference store.
+  // A saved value outside [0, 24) or not a number is brought back into range
+  // (with one log line) when read.
+  float TimeOfDay() const;
+  void TimeOfDay(float hours);
+
+  void ResetEvents();
+  void UpdateLighting(float timePercent);
+  void UpdateMoonLighting(float timePercent);
+  void change_skybox(std::shared_ptr<engine::Material> mat);
+
+  // "hh:mm AM|PM" for a time of day.
+  static std::string ClockText(float hours);
+
+  void Start() override;
+  void Update() override;
+};
+
+}  // namespace game

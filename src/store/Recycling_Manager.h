@@ -1,0 +1,93 @@
+#pragma once
+// The store's hub: cash, opening hours, doors and signs, the station list and
+// which stations the player owns, the customers in the store and the
+// changing-room line, and the handlers of the clock's opening and closing
+// events. One per gameplay scene, reached through `instance`.
+//
+// Start-up (first frame), in order:
+//  1. IsTutorial = ("IsTutorial" == 0)
+//  2. CustomersSpawned and ChangingQueue emptied; PurchasedMachines rebuilt
+//     from Machines (owned stations, list order; each station at most once,
+//     whatever the start-up order of the stations)
+//  3. GymWall and ExpansionGarbage shown below level 2
+//  4. the customer spawner starts (whatever the doors' state)
+//  5. clouds shown at night (TimeOfDay >= 19 or <= 5), tested only here
+//  6. the ad break is registered
+#include <string>
+#include <vector>
+
+#include "engine/object/World.h"
+
+namespace engine {
+class Light;
+class Text;
+}  // namespace engine
+
+namespace game {
+
+class Recycling_Mechine;
+class Customer;
+
+class Recycling_Manager : public engine::Component {
+ public:
+  static inline Recycling_Manager* instance = nullptr;
+
+  Recycling_Manager();
+  ~Recycling_Manager() override;
+
+  // Scene settings and state (declaration order of the data model).
+  std::vector<Recycling_Mechine*> Machines;           // every station; order matters to the searches
+  std::vector<Recycling_Mechine*> PurchasedMachines;  // owned stations, each once
+  engine::Transform* CashCounterQueue = nullptr;      // head place of the counter line
+  engine::Transform* moveOutTransform = nullptr;      // the exit
+  engine::Transform* CustomerSpawn = nullptr;
+  std::vector<engine::Prefab> CustomersPrefabs;
+  std::vector<Customer*> CustomersSpawned;  // customers in the store, in order of arrival
+  std::vector<Customer*> ChangingQueue;     // waiting for a changing room
+  bool IsTutorial = false;
+  bool stopCustomers = false;
+  engine::GameObject* clouds = nullptr;
+  engine::GameObject* GymWall = nullptr;
+  engine::GameObject* GymExpansionTimeline = nullptr;  // carries the expansion cut-scene Timeline
+  engine::GameObject* ExpansionGarbage = nullptr;
+  engine::GameObject* PlayerObject = nullptr;
+  engine::Light* MainLight = nullptr;
+  int ShopOpenTime = 9;    // hour
+  int ShopCloseTime = 18;  // hour
+  bool isShopOpen = false;
+  bool GymTimeEnded = false;
+  engine::GameObject* Ad_Break_Panel = nullptr;
+  engine::Text* coundownText = nullptr;
+  engine::GameObject* DoorLeft = nullptr;
+  engine::GameObject* DoorRight = nullptr;
+  engine::GameObject* OpenSign = nullptr;
+  engine::GameObject* CloseSign = nullptr;
+  std::vector<engine::Transform*> changingQueueSlots;
+
+  // The player's cash, saved under "GymCash". Writing it shows the signed
+  // change on the HUD, refreshes the cash bar and plays the cash sound.
+  static float Cash();
+  static void Cash(float v);
+
+  // Opens (true) or closes (false) the doors; a close is refused silently while
+  // customers are inside.
+  void ShopStatus(bool open);
+  void CustomersStatus(bool enable);
+  void DayStarted();
+  void DayEnded();
+  void PlayerReset();
+  // Hides the HUD canvases for the length of the expansion cut-scene; run on
+  // the level manager, so the store's stops do not cut it short.
+  engine::Routine Level3Anim(float wait);
+
+  // Adds a station to PurchasedMachines unless it is listed already.
+  void AddPurchased(Recycling_Mechine* station);
+  bool IsOpenHour(float timeOfDay) const {
+    return timeOfDay >= static_cast<float>(ShopOpenTime) && timeOfDay < static_cast<float>(ShopCloseTime);
+  }
+
+  void Start() override;
+  void Update() override;
+};
+
+}  // namespace game

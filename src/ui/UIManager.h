@@ -1,0 +1,128 @@
+#pragma once
+// The gameplay scene's interface: it owns the reference to every widget of the
+// scene (other components show, hide and re-bind them through `instance`) and
+// runs the interface's own game flow: the cash bar, the day counter, the
+// opening-hours banner, the cash error and the notice box, pause and resume,
+// the return to the main menu, the rename panel, and the start of a new day.
+//
+// Transient texts: the notice box fades out 2 s after its last notice, the
+// cash transaction text 1.5 s after its last change (a newer one restarts the
+// timer), both on real time so they also clear while paused; the Loading
+// overlay is hidden once the scene has run its first frame.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/object/World.h"
+#include "engine/ui/Sprite.h"
+
+namespace engine {
+class Text;
+class Button;
+class Image;
+class Slider;
+}  // namespace engine
+
+namespace game {
+
+class Recycling_Mechine;
+
+class UIManager : public engine::Component {
+ public:
+  static inline UIManager* instance = nullptr;
+
+  UIManager();
+  ~UIManager() override;
+
+  // Widgets (scene settings), in declaration order.
+  engine::GameObject* PlayerCanvas = nullptr;
+  engine::GameObject* MainCanvas = nullptr;
+  engine::GameObject* Loading = nullptr;
+  engine::Text* CashBarText = nullptr;
+  engine::Text* CashTransectionText = nullptr;
+  engine::GameObject* NotEnoughCashError = nullptr;
+  engine::Button* interactButton = nullptr;
+  engine::Button* RepairButton = nullptr;
+  engine::Button* DoorButton = nullptr;
+  engine::Button* PlaceButton = nullptr;
+  engine::Button* PickupButton = nullptr;
+  engine::Button* LeaveCounter = nullptr;
+  engine::Button* ZoomButton = nullptr;
+  engine::Button* UnZoomButton = nullptr;
+  engine::Button* DropButton = nullptr;
+  engine::Button* BroomButton = nullptr;
+  engine::Button* SprayButton = nullptr;
+  engine::Button* ToolsButton = nullptr;
+  engine::Button* TabletButton = nullptr;
+  engine::GameObject* FPController = nullptr;
+  engine::GameObject* pauseButton = nullptr;
+  engine::GameObject* UnPaidBill = nullptr;
+  engine::GameObject* UnPaidBillTab = nullptr;
+  engine::GameObject* DoubleXPBadge = nullptr;
+  engine::GameObject* skipTimeBtn = nullptr;
+  engine::GameObject* HygieneMeter = nullptr;
+  engine::Text* clockText = nullptr;
+  engine::Text* customerTimingText = nullptr;
+  engine::Text* dayText = nullptr;
+  engine::Image* GarbageFill = nullptr;
+  engine::Text* NotificationText = nullptr;  // its parent object is the notice box
+  engine::GameObject* Animated_CrossHair = nullptr;
+  engine::GameObject* PurchasePanel = nullptr;
+  engine::Text* Price = nullptr;
+  engine::Text* nameText = nullptr;
+  Recycling_Mechine* tempMach = nullptr;
+  engine::Button* PurchaseBtn = nullptr;
+  engine::Button* UnlockWithADBtn = nullptr;
+  engine::Button* FreeCashBtn = nullptr;
+  engine::GameObject* PausePanel = nullptr;  // carries a CanvasGroup
+  engine::Text* versionText = nullptr;
+  engine::GameObject* ChangePanel = nullptr;
+  std::vector<engine::GameObject*> logoSelections;
+  engine::Image* gymLogoImg = nullptr;
+  engine::Text* gymNameText = nullptr;
+  std::vector<engine::Sprite> logoSprites;
+  engine::GameObject* RenameCam = nullptr;
+  std::vector<engine::Image*> musicOptions;
+  engine::GameObject* mute = nullptr;
+  engine::Slider* FrameRateSlider = nullptr;
+  engine::Slider* ShadowsSlider = nullptr;
+  engine::Slider* CamSensSlider = nullptr;
+
+  // Saved values.
+  int Day() const;     // "Day", default 1
+  void Day(int day);   // also refreshes the day counter
+  static int GymLogo();  // "Logo", default 0
+  static void GymLogo(int index);
+  static std::string RecycleStoreName();  // "RecycleStore", default "Junkyard"
+  static void RecycleStoreName(std::string_view name);
+
+  void UpdateDay();
+  void UpdateCashBar();
+  // Flashes the not-enough-cash error for 1 s of game time; the caller starts it.
+  engine::Routine ShowCashError();
+  void showNotification(std::string_view message);
+  void PauseGame();
+  void ResumeGame();
+  void MainMenu();
+  void SetRenamePanel(bool status);
+  void selectLogo(int index);
+  void changeName(std::string_view name);
+  void NewDay();
+  // The reward of the skip-the-night video: a new day when past 20:00, then
+  // the clock to 08:30 with every hour event due again.
+  void SkipTimeReward();
+
+  // Cash transaction text shown by the cash setter (restarts its fade timer).
+  void ShowTransaction(std::string_view text, const engine::Color& color);
+
+  void Awake() override;
+  void Start() override;
+  void Update() override;
+
+ private:
+  double notificationShownAt_ = -1;  // real seconds
+  double transactionShownAt_ = -1;   // real seconds
+  bool firstFrameDone_ = false;
+};
+
+}  // namespace game
