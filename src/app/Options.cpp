@@ -1,0 +1,113 @@
+#include "app/Options.h"
+
+#include <charconv>
+#include <functional>
+#include <sstream>
+
+namespace app {
+
+namespace {
+
+struct Flag {
+  const char* name;
+  const char* value;  // nullptr for a switch
+  const char* help;
+  std::function<std::string(Options&, const std::string&)> apply;  // returns an error or ""
+};
+
+template <class T>
+bool ParseNumber(const std::string& s, T& out) {
+  auto r = std::from_chars(s.data(), s.data() + s.size(), out);
+  return r.ec == std::errc() && r.ptr == s.data() + s.size();
+}
+
+const std::vector<Flag>& Flags() {
+  static const std::vector<Flag> flags{
+      {"--help", nullptr, "show this text and exit",
+       [](Options& o, const std::string&) { return o.help = true, std::string(); }},
+      {"--headless", nullptr, "run without a window (the default when there is no display)",
+       [](Options& o, const std::string&) { return o.headless = true, std::string(); }},
+      {"--days", "N", "in-game days to play headless, 1 to 100000 (default 3)",
+       [](Options& o, const std::string& v) {
+         int n = 0;
+         if (!ParseNumber(v, n) || n < 1 || n > 100000) return "--days needs a whole number from 1 to 100000, not '" + v + "'";
+         o.days = n;
+         return std::string();
+       }},
+      {"--seed", "S", "seed of the game's random source (default 1); the same seed plays the same game",
+       [](Options& o, const std::string& v) {
+         std::uint64_t n = 0;
+         if (!ParseNumber(v, n)) return "--seed needs a non-negative whole number, not '" + v + "'";
+         o.seed = n;
+         return std::string();
+       }},
+      {"--data-dir", "DIR", "folder of the save (default $XDG_DATA_HOME/junkyard or ~/.local/share/junkyard)",
+       [](Options& o, const std::string& v) {
+         if (v.empty()) return std::string("--data-dir needs a folder");
+         o.dataDir = v;
+         return std::string();
+       }},
+      {"--fresh", nullptr, "start a new game; an existing save is moved aside, never deleted",
+       [](Options& o, const std::string&) { return o.fresh = true, std::string(); }},
+      {"--no-bot", nullptr, "headless: run the store without the scripted player",
+       [](Options& o, const std::string&) { return o.bot = false, std::string(); }},
+      {"--verbose", nullptr, "print the game's log lines to stderr",
+       [](Options& o, const std::string&) { return o.verbose = true, std::string(); }},
+  };
+  return flags;
+}
+
+}  // namespace
+
+ParseResult ParseOptions(const std::vector<std::string>& args) {
+  ParseResult r;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    std::string arg = args[i];
+    std::string value;
+    bool inlineValue = false;
+    if (auto eq = arg.find('='); arg.rfind("--", 0) == 0 && eq != std::string::npos) {
+      value = arg.substr(eq + 1);
+      arg = arg.substr(0, eq);
+      inlineValue = true;
+    }
+    const Flag* flag = nullptr;
+    for (const Flag& f : Flags())
+      if (arg == f.name) flag = &f;
+    if (!flag) {
+      r.error = "unknown option '" + args[i] + "'";
+      return r;
+    }
+    if (flag->value) {
+      if (!inlineValue) {
+        if (i + 1 >= args.size()) {
+          r.error = std::string(flag->name) + " needs a value (" + flag->value + ")";
+          return r;
+        }
+        value = args[++i];
+      }
+    } else if (inlineValue) {
+      r.error = std::string(flag->name) + " takes no value";
+      return r;
+    }
+    if (std::string e = flag->apply(r.options, value); !e.empty()) {
+      r.error = e;
+      return r;
+    }
+  }
+  return r;
+}
+
+std::string Usage(const std::string& program) {
+  std::ostringstream out;
+  out << "Usage: " << program << " [options]\n"
+      << "Runs the junkyard store game: a window when a display is available, otherwise a\n"
+      << "headless game played by the scripted player, one line per in-game day.\n\nOptions:\n";
+  for (const Flag& f : Flags()) {
+    std::string left = std::string("  ") + f.name + (f.value ? std::string(" ") + f.value : "");
+    if (left.size() < 18) left.resize(18, ' ');
+    out << left << "  " << f.help << "\n";
+  }
+  return out.str();
+}
+
+}  // namespace app

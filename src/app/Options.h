@@ -1,0 +1,30 @@
+#pragma once
+// Command-line options of the game. One table lists every flag, its value and
+// its help text; parsing and --help both read it.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct Options {
+  bool help = false;
+  bool headless = false;  // no window even when a display is available
+  int days = 3;           // in-game days to play headless
+  std::uint64_t seed = 1;
+  std::optional<std::string> dataDir;  // default: the user's data folder
+  bool fresh = false;                  // move an existing save aside first
+  bool bot = true;                     // the scripted player plays
+  bool verbose = false;                // device log lines to stderr
+};
+
+struct ParseResult {
+  Options options;
+  std::string error;  // empty when the arguments were valid
+};
+
+ParseResult ParseOptions(const std::vector<std::string>& args);
+std::string Usage(const std::string& program);
+
+}  // namespace app
