@@ -1,5 +1,6 @@
 #include "engine/platform/Application.h"
 
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -93,8 +94,15 @@ void Application::StartOpener(const std::string& link) {
   std::string program = opener_;
   std::string argument = link;
   char* argv[] = {program.data(), argument.data(), nullptr};
+  // The opener (and the browser it starts) gets no input from us and none of
+  // our open files, such as the save store.
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addclosefrom_np(&actions, 3);
   pid_t pid = 0;
-  const int rc = posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, environ);
+  const int rc = posix_spawnp(&pid, program.c_str(), &actions, nullptr, argv, environ);
+  posix_spawn_file_actions_destroy(&actions);
   if (rc != 0) {
     log().Error(Str("OpenURL could not start ", opener_, ": ", std::strerror(rc)));
     return;

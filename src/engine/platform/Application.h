@@ -14,7 +14,8 @@
 //     accepted link is recorded in openedLinks(); with the desktop opener on,
 //     it is also handed to the opener program ("xdg-open") as its single
 //     argument, started with posix_spawnp and an argument vector (never
-//     through a shell) and never waited for. Finished openers are reaped
+//     through a shell), with no input and none of the game's open files, and
+//     never waited for. Finished openers are reaped
 //     without blocking on later calls and when the application goes away.
 #include <sys/types.h>
 

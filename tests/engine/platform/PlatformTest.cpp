@@ -1,3 +1,4 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -77,10 +78,19 @@ TEST_F(PlatformFacts, TheOpenerGetsTheLinkAsOneArgumentWithoutAShell) {
   const auto out = dir / "args.txt";
   const auto marker = dir / "shell-ran";
   std::filesystem::remove(out);
+  // A file the game holds open (like the save store) must not reach the opener.
+  // A high number, clear of whatever the shell running the recorder opens.
+  const int opened = ::open(dir.c_str(), O_RDONLY);
+  ASSERT_GE(opened, 0);
+  const int heldFd = ::fcntl(opened, F_DUPFD, 50);
+  ::close(opened);
+  ASSERT_GE(heldFd, 50);
   {
     std::ofstream s(script);
-    s << "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$1\" > '" << out.string() << ".part'\nmv '" << out.string()
-      << ".part' '" << out.string() << "'\n";
+    s << "#!/bin/sh\n"
+      << "if [ -e /proc/$$/fd/" << heldFd << " ]; then fd=inherited; else fd=closed; fi\n"
+      << "printf '%s\\n' \"$#\" \"$1\" \"$fd\" > '" << out.string() << ".part'\n"
+      << "mv '" << out.string() << ".part' '" << out.string() << "'\n";
   }
   std::filesystem::permissions(script, std::filesystem::perms::owner_all);
 
@@ -94,11 +104,14 @@ TEST_F(PlatformFacts, TheOpenerGetsTheLinkAsOneArgumentWithoutAShell) {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   ASSERT_TRUE(std::filesystem::exists(out));
   std::ifstream in(out);
-  std::string count, arg;
+  std::string count, arg, fd;
   std::getline(in, count);
   std::getline(in, arg);
+  std::getline(in, fd);
+  ::close(heldFd);
   EXPECT_EQ(count, "1");
   EXPECT_EQ(arg, link);
+  EXPECT_EQ(fd, "closed");
   EXPECT_FALSE(std::filesystem::exists(marker));
   EXPECT_EQ(Errors(), 0u);
 
