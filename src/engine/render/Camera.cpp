@@ -41,12 +41,12 @@ void Camera::farClipPlane(float d) {
 }
 
 float Camera::aspect() const {
-  const Screen& s = World::current().platform().screen();
+  const Screen& s = gameObject().world().platform().screen();
   return static_cast<float>(s.width()) / static_cast<float>(s.height());
 }
 
 Ray Camera::ScreenPointToRay(const Vec3& screenPoint) const {
-  const Screen& s = World::current().platform().screen();
+  const Screen& s = gameObject().world().platform().screen();
   const float ndcX = 2.f * screenPoint.x / static_cast<float>(s.width()) - 1.f;
   const float ndcY = 2.f * screenPoint.y / static_cast<float>(s.height()) - 1.f;
   const float tanHalf = std::tan(fieldOfView_ * 0.5f * math::kDeg2Rad);
@@ -57,7 +57,7 @@ Ray Camera::ScreenPointToRay(const Vec3& screenPoint) const {
 }
 
 Vec3 Camera::WorldToScreenPoint(const Vec3& worldPoint) const {
-  const Screen& s = World::current().platform().screen();
+  const Screen& s = gameObject().world().platform().screen();
   const Vec3 local = glm::inverse(transform().rotation()) * (worldPoint - transform().position());
   const float tanHalf = std::tan(fieldOfView_ * 0.5f * math::kDeg2Rad);
   float ndcX = 0.f, ndcY = 0.f;
