@@ -1,0 +1,133 @@
+#include "engine/json/Json.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <new>
+
+#include "engine/log/Log.h"
+
+namespace engine::json {
+
+namespace {
+
+struct TooDeep {};
+
+// nlohmann's messages start with "[json.exception.<kind>.<id>] ".
+std::string_view WithoutPrefix(std::string_view what) {
+  if (!what.empty() && what.front() == '[') {
+    const auto end = what.find("] ");
+    if (end != std::string_view::npos) return what.substr(end + 2);
+  }
+  return what;
+}
+
+// "parse error at line 1, column 5: syntax error ..." becomes
+// "parse error at byte 5 (line 1, column 5): syntax error ...".
+std::string SyntaxMessage(const Value::parse_error& e) {
+  std::string_view text = WithoutPrefix(e.what());
+  constexpr std::string_view kHead = "parse error";
+  std::string_view where;
+  if (text.substr(0, kHead.size()) == kHead) {
+    text.remove_prefix(kHead.size());
+    const auto colon = text.find(": ");
+    if (colon != std::string_view::npos) {
+      where = text.substr(0, colon);
+      text.remove_prefix(colon + 2);
+    }
+    if (where.substr(0, 4) == " at ") where.remove_prefix(4);
+  }
+  std::string out = Str("parse error at byte ", e.byte);
+  if (!where.empty() && where.substr(0, 4) != "byte") out += Str(" (", where, ")");
+  out += Str(": ", text);
+  return out;
+}
+
+// nlohmann quotes the input it read last; callers log messages, so raw
+// control and non-ASCII bytes of hostile input must not reach them.
+std::string Printable(std::string text) {
+  for (char& ch : text) {
+    const auto b = static_cast<unsigned char>(ch);
+    if (b < 0x20 || b >= 0x7f) ch = '?';
+  }
+  return text;
+}
+
+}  // namespace
+
+ParseResult Parse(std::string_view text, const Limits& limits) {
+  ParseResult r;
+  if (text.size() > limits.maxBytes) {
+    r.error = Str("too large: ", text.size(), " bytes (limit ", limits.maxBytes, ")");
+    return r;
+  }
+  const int maxDepth = limits.maxDepth;
+  // The callback sees the number of containers already open; a new array or
+  // object at that count would make it one deeper.
+  auto depthCheck = [maxDepth](int open, Value::parse_event_t event, Value&) {
+    if ((event == Value::parse_event_t::array_start || event == Value::parse_event_t::object_start) &&
+        open >= maxDepth)
+      throw TooDeep{};
+    return true;
+  };
+  try {
+    r.value = Value::parse(text.begin(), text.end(), depthCheck, true, false);
+  } catch (const TooDeep&) {
+    r.error = Str("nested deeper than ", maxDepth, " levels");
+  } catch (const Value::parse_error& e) {
+    r.error = SyntaxMessage(e);
+  } catch (const Value::out_of_range& e) {
+    r.error = Str("number out of range: ", WithoutPrefix(e.what()));
+  } catch (const Value::exception& e) {
+    r.error = std::string(WithoutPrefix(e.what()));
+  } catch (const std::bad_alloc&) {
+    r.error = "out of memory";
+  }
+  if (!r.ok()) {
+    r.value = nullptr;
+    r.error = Printable(std::move(r.error));
+  }
+  return r;
+}
+
+ParseResult ParseFile(const std::string& path, const Limits& limits) {
+  ParseResult r;
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
+  if (!file) {
+    r.error = Str(path, ": cannot open: ", std::strerror(errno));
+    return r;
+  }
+  struct stat st {};
+  if (fstat(fileno(file.get()), &st) == 0 && S_ISREG(st.st_mode) &&
+      static_cast<std::size_t>(st.st_size) > limits.maxBytes) {
+    r.error = Str(path, ": too large: ", static_cast<std::size_t>(st.st_size), " bytes (limit ",
+                  limits.maxBytes, ")");
+    return r;
+  }
+  // Read at most one byte past the limit: a file may grow, or not be a
+  // regular file at all.
+  std::string text;
+  char buf[16384];
+  while (text.size() <= limits.maxBytes) {
+    const std::size_t want = std::min(sizeof buf, limits.maxBytes + 1 - text.size());
+    const std::size_t got = std::fread(buf, 1, want, file.get());
+    text.append(buf, got);
+    if (got < want) break;
+  }
+  if (std::ferror(file.get())) {
+    r.error = Str(path, ": cannot read: ", std::strerror(errno));
+    return r;
+  }
+  if (text.size() > limits.maxBytes) {
+    r.error = Str(path, ": too large: more than ", limits.maxBytes, " bytes");
+    return r;
+  }
+  r = Parse(text, limits);
+  if (!r.ok()) r.error = Str(path, ": ", r.error);
+  return r;
+}
+
+}  // namespace engine::json
