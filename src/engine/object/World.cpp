@@ -33,6 +33,13 @@ World::World(WorldOptions options)
   animation_ = std::make_unique<Animation>();
   scenes_ = std::make_unique<SceneManager>(*this);
   scenes_->onSceneChanged = [this](const std::string&) { prefs_->Flush(); };
+  // The save is written at once when the game is paused or loses focus.
+  platform_->application().onPause.AddListener([this](bool paused) {
+    if (paused) prefs_->Flush();
+  });
+  platform_->application().onFocusChanged.AddListener([this](bool focused) {
+    if (!focused) prefs_->Flush();
+  });
 }
 
 World::~World() {
