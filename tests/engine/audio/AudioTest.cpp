@@ -150,13 +150,53 @@ TEST_F(AudioPlayback, SourcePauseHoldsClipAndOneShotsAndStopClearsThem) {
 }
 
 TEST_F(AudioPlayback, OneShotsBeyondTheCapDropTheOldest) {
+  static_assert(AudioSource::kMaxOneShots == 4, "the sequence below fills exactly four voices");
   auto& source = Source("s");
-  source.PlayOneShot(Synth::Tone("long", 220, 3.f));
-  for (std::size_t i = 0; i < AudioSource::kMaxOneShots; ++i) source.PlayOneShot(blip);
-  EXPECT_EQ(source.oneShotsPlaying(), AudioSource::kMaxOneShots);
-  Seconds(0.5);  // the short ones are over; the long one was dropped for the last
+  source.PlayOneShot(blip);                             // ends at 0.25 s
+  source.PlayOneShot(Synth::Tone("oldest", 220, 3.f));  // until 3 s
+  Seconds(0.5);
+  source.PlayOneShot(Synth::Tone("newer", 330, 1.f));  // takes the blip's freed voice
+  source.PlayOneShot(blip);
+  source.PlayOneShot(blip);
+  EXPECT_EQ(source.oneShotsPlaying(), 4u);
+  source.PlayOneShot(blip);  // full: "oldest" goes, whichever voice it holds
+  EXPECT_EQ(source.oneShotsPlaying(), 4u);
+  Seconds(1.2);  // "newer" and the blips are over; "oldest" would still run
   EXPECT_EQ(source.oneShotsPlaying(), 0u);
-  EXPECT_EQ(log().size(), AudioSource::kMaxOneShots + 1);  // every play is still logged
+  EXPECT_EQ(log().size(), 6u);  // every play is logged, dropped or not
+}
+
+namespace {
+// Plays its source in its first Update, before the frame's audio phase.
+class PlaysInUpdate : public Component {
+ public:
+  AudioSource* source = nullptr;
+  void Update() override {
+    if (source) source->Play();
+    source = nullptr;
+  }
+};
+}  // namespace
+
+TEST_F(AudioPlayback, MixHearsANewClipFromItsFirstSample) {
+  // A clip started in a frame is not advanced by that frame's audio update,
+  // so the mix at the end of the frame starts at sample 0.
+  auto& source = Source("s");
+  source.clip(std::make_shared<const AudioClip>("ramp", std::vector<float>{0.1f, 0.2f, 0.3f, 0.4f, 0.5f}));
+  source.gameObject().AddComponent<PlaysInUpdate>().source = &source;
+  Frames(1);
+  ASSERT_TRUE(source.isPlaying());
+  EXPECT_EQ(source.time(), 0.0);
+  std::vector<float> out(3);
+  world().audio().Mix(out.data(), 3, AudioClip::kSampleRate);
+  EXPECT_EQ(out, (std::vector<float>{0.1f, 0.2f, 0.3f}));
+
+  source.clip(music);
+  source.Play();  // between frames: the next frame does not advance it either
+  Frames(1);
+  EXPECT_EQ(source.time(), 0.0);
+  Frames(1);
+  EXPECT_NEAR(source.time(), 1.0 / 60, 1e-9);
 }
 
 TEST_F(AudioPlayback, MutedSourceIsSilentButAdvancesAndIsLoggedAsMuted) {

@@ -110,6 +110,10 @@ TEST_F(ScrollView, NormalizedPositionPlacesTheContentAndItsChildren) {
   // The content fits horizontally: its own layout holds on that axis.
   scroll->horizontalNormalizedPosition(1);
   EXPECT_FLOAT_EQ(content->ScreenRect(screen).min.x, 300);
+  // Shorter than the view: the position no longer moves it.
+  content->sizeDelta({0, 80});
+  scroll->verticalNormalizedPosition(0);
+  ExpectRect(content->ScreenRect(screen), 300, 270, 500, 350);
 }
 
 TEST_F(ScrollView, PlayerScrollsOnlyAlongEnabledAxes) {

@@ -174,6 +174,10 @@ TEST_F(InputFieldWidget, AnyByteContentIsKeptAsTyped) {
   EXPECT_EQ(field->text(), odd);
   EXPECT_EQ(ends.back(), odd);
 
+  // Cut sequences and stray bytes count one each.
+  EXPECT_EQ(InputField::CharacterCount("ab\xC3"), 3u);
+  EXPECT_EQ(InputField::CharacterCount("\xE2\x82z"), 3u);
+  EXPECT_EQ(InputField::CharacterCount("\xE2\x82\xAC"), 1u);
   // With a limit, stray bytes count one each.
   field->characterLimit(13);
   EXPECT_EQ(field->text(), odd.substr(0, 13));
