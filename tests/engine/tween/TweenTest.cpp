@@ -76,7 +76,11 @@ struct EndCase {
   float tolerance;  // 0: the end value must be written exactly
 };
 
-const Vec3 kTo(3, -2, 5);
+// Start and end values chosen so that start + (end - start) x 1 rounds off
+// the end value in float: only writing the end value itself hits it.
+const Vec3 kStart(0.2f, 0.3f, 2.f);
+const Vec3 kTo(-0.35f, 1.9f, 0.3f);
+const Vec3 kScaleTo(0.3f, 1.9f, 0.3f);
 const Quat kTurn = e::math::Euler(20, 70, 0);
 
 std::vector<EndCase> EndCases() {
@@ -85,10 +89,10 @@ std::vector<EndCase> EndCases() {
        [](e::GameObject& go) { return Distance(go.transform().position(), kTo); }, 1e-5f},
       {"MoveLocal", [](e::GameObject& go) { return tw::MoveLocal(go.transform(), kTo, 0.5f); },
        [](e::GameObject& go) { return Distance(go.transform().localPosition(), kTo); }, 0.f},
-      {"MoveLocalY", [](e::GameObject& go) { return tw::MoveLocalY(go.transform(), 4.f, 0.5f); },
-       [](e::GameObject& go) { return Distance(go.transform().localPosition(), Vec3(1, 4, 2)); }, 0.f},
-      {"Scale", [](e::GameObject& go) { return tw::Scale(go.transform(), Vec3(3, 0.5f, 2), 0.5f); },
-       [](e::GameObject& go) { return Distance(go.transform().localScale(), Vec3(3, 0.5f, 2)); }, 0.f},
+      {"MoveLocalY", [](e::GameObject& go) { return tw::MoveLocalY(go.transform(), 1.9f, 0.5f); },
+       [](e::GameObject& go) { return Distance(go.transform().localPosition(), Vec3(0.2f, 1.9f, 2.f)); }, 0.f},
+      {"Scale", [](e::GameObject& go) { return tw::Scale(go.transform(), kScaleTo, 0.5f); },
+       [](e::GameObject& go) { return Distance(go.transform().localScale(), kScaleTo); }, 0.f},
       {"Rotate", [](e::GameObject& go) { return tw::Rotate(go.transform(), kTurn, 0.5f); },
        [](e::GameObject& go) { return Apart(go.transform().rotation(), kTurn); }, 1e-5f},
       {"RotateLocal", [](e::GameObject& go) { return tw::RotateLocal(go.transform(), kTurn, 0.5f); },
@@ -102,9 +106,9 @@ std::vector<EndCase> EndCases() {
        [](e::GameObject& go) {
          auto* g = go.GetComponent<Gauge>();
          return tw::Float(
-             *g, [g] { return g->value; }, [g](float v) { g->value = v; }, 7.f, 0.5f);
+             *g, [g] { return g->value; }, [g](float v) { g->value = v; }, -0.35f, 0.5f);
        },
-       [](e::GameObject& go) { return std::abs(go.GetComponent<Gauge>()->value - 7.f); }, 0.f},
+       [](e::GameObject& go) { return std::abs(go.GetComponent<Gauge>()->value + 0.35f); }, 0.f},
   };
 }
 
@@ -121,8 +125,9 @@ TEST_P(TweenEnd, ReachesItsEndValueExactlyAtItsDurationAndCompletesOnce) {
   rig.transform().localRotation(e::math::Euler(0, 90, 0));
   rig.transform().localScale(Vec3(2.f));
   auto& go = world().CreateObject("target", &rig.transform());
-  go.transform().localPosition(Vec3(1, 0, 2));
-  go.AddComponent<Gauge>();
+  go.transform().localPosition(kStart);
+  go.transform().localScale(Vec3(2.f, 0.3f, 2.f));
+  go.AddComponent<Gauge>().value = 0.2f;
 
   int completions = 0;
   e::Tween t = c.start(go).OnComplete([&completions] { ++completions; });
@@ -222,6 +227,16 @@ TEST_F(Tweens, FromIsWrittenAtOnceAndIsTheStartValue) {
   EXPECT_NEAR(mover.transform().localPosition().x, 6.f, 1e-3f);
   EXPECT_NEAR(turner.transform().localEulerAngles().y, 70.f, 0.05f);
   EXPECT_NEAR(g.value, 3.f, 1e-3f);
+}
+
+TEST_F(Tweens, FromHoldsAsTheStartThroughTheDelay) {
+  auto& go = Make("a");
+  tw::MoveLocal(go.transform(), Vec3(10, 0, 0), 1.f).Ease(e::Ease::Linear).Delay(0.5f).From(Vec3(2, 0, 0));
+  EXPECT_EQ(go.transform().localPosition().x, 2.f);
+  Frames(10);
+  go.transform().localPosition(Vec3(-4, 0, 0));  // moved during the delay: the given start still holds
+  Frames(20 + 30);
+  EXPECT_NEAR(go.transform().localPosition().x, 6.f, 1e-3f);
 }
 
 TEST_F(Tweens, FromOfTheWrongTypeIsLoggedAndIgnored) {
