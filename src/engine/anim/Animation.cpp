@@ -21,8 +21,8 @@ void Animation::Unregister(Animator& a) {
 }
 
 std::size_t Animation::animatorCount() const {
-  return static_cast<std::size_t>(std::count_if(animators_.begin(), animators_.end(),
-                                                [](const Animator* a) { return a != nullptr; }));
+  return static_cast<std::size_t>(
+      std::count_if(animators_.begin(), animators_.end(), [](const Animator* a) { return a != nullptr; }));
 }
 
 namespace {

@@ -10,10 +10,14 @@ namespace engine {
 
 std::string_view AnimatorParameterTypeName(AnimatorParameterType t) {
   switch (t) {
-    case AnimatorParameterType::Float: return "Float";
-    case AnimatorParameterType::Int: return "Int";
-    case AnimatorParameterType::Bool: return "Bool";
-    case AnimatorParameterType::Trigger: return "Trigger";
+    case AnimatorParameterType::Float:
+      return "Float";
+    case AnimatorParameterType::Int:
+      return "Int";
+    case AnimatorParameterType::Bool:
+      return "Bool";
+    case AnimatorParameterType::Trigger:
+      return "Trigger";
   }
   return "?";
 }
@@ -44,8 +48,8 @@ Animator::Parameter* Animator::Find(std::string_view name) {
 void Animator::ReportMismatch(std::string_view name, AnimatorParameterType has,
                               AnimatorParameterType wanted) const {
   const std::string who = gameObject().name();
-  log().Error(Str("Animator of '", who, "': parameter '", name, "' is of type ", AnimatorParameterTypeName(has),
-                  ", not ", AnimatorParameterTypeName(wanted)));
+  log().Error(Str("Animator of '", who, "': parameter '", name, "' is of type ",
+                  AnimatorParameterTypeName(has), ", not ", AnimatorParameterTypeName(wanted)));
 }
 
 Animator::Parameter* Animator::ForWrite(std::string_view name, AnimatorParameterType type) {
@@ -139,12 +143,16 @@ void Animator::Play(std::string_view state) {
 void Animator::SetIKPosition(AvatarIKGoal goal, const Vec3& worldPosition) {
   goals_[static_cast<std::size_t>(goal)].position = worldPosition;
 }
-Vec3 Animator::GetIKPosition(AvatarIKGoal goal) const { return goals_[static_cast<std::size_t>(goal)].position; }
+Vec3 Animator::GetIKPosition(AvatarIKGoal goal) const {
+  return goals_[static_cast<std::size_t>(goal)].position;
+}
 
 void Animator::SetIKRotation(AvatarIKGoal goal, const Quat& worldRotation) {
   goals_[static_cast<std::size_t>(goal)].rotation = glm::normalize(worldRotation);
 }
-Quat Animator::GetIKRotation(AvatarIKGoal goal) const { return goals_[static_cast<std::size_t>(goal)].rotation; }
+Quat Animator::GetIKRotation(AvatarIKGoal goal) const {
+  return goals_[static_cast<std::size_t>(goal)].rotation;
+}
 
 void Animator::SetIKPositionWeight(AvatarIKGoal goal, float weight) {
   goals_[static_cast<std::size_t>(goal)].positionWeight = math::Clamp01(weight);

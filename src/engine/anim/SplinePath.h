@@ -41,7 +41,7 @@ class SplinePath : public Component {
   int resolution() const { return resolution_; }
   void resolution(int samplesPerSegment);
 
-  float length() const;  // world metres
+  float length() const;                            // world metres
   Vec3 PointAtDistance(float distance) const;      // world space
   Vec3 DirectionAtDistance(float distance) const;  // world space, unit; forward for a path without length
   // World metres from the start to control point i.
@@ -53,7 +53,7 @@ class SplinePath : public Component {
 
   std::vector<Vec3> points_;  // local space
   bool closed_ = false;
-  int resolution_ = 16;       // samples per segment
+  int resolution_ = 16;  // samples per segment
   mutable CatmullRomCurve curve_;
   mutable std::vector<Vec3> worldPoints_;
   mutable Mat4 builtFor_{0.f};  // the local-to-world matrix the curve was built for
@@ -76,8 +76,8 @@ class SplineFollower : public Component {
 
  private:
   Ref<SplinePath> path_;
-  float speed_ = 1;      // metres per game second
-  float distance_ = 0;   // metres along the path
+  float speed_ = 1;     // metres per game second
+  float distance_ = 0;  // metres along the path
   bool loop_ = true;
 };
 

@@ -10,7 +10,16 @@ namespace engine {
 
 namespace detail {
 
-enum class TweenKind : std::uint8_t { Position, LocalPosition, LocalY, Rotation, LocalRotation, Scale, Path, Float };
+enum class TweenKind : std::uint8_t {
+  Position,
+  LocalPosition,
+  LocalY,
+  Rotation,
+  LocalRotation,
+  Scale,
+  Path,
+  Float
+};
 
 enum class ValueType : std::uint8_t { Float, Vec3, Quat, None };
 
@@ -25,9 +34,9 @@ struct TweenState {
   float duration = 0;  // seconds
   double clock = 0;    // seconds since it was made, delay included
   Ref<Object> target;
-  const Object* targetId = nullptr;    // identity only; read through `target`
-  const Object* ownerId = nullptr;     // the target's game object, identity only
-  Transform* transform = nullptr;      // of the target, for the transform kinds
+  const Object* targetId = nullptr;  // identity only; read through `target`
+  const Object* ownerId = nullptr;   // the target's game object, identity only
+  Transform* transform = nullptr;    // of the target, for the transform kinds
   float fromF = 0, toF = 0;
   Vec3 fromV{0.f}, toV{0.f};
   Quat fromQ = math::Identity(), toQ = math::Identity();
@@ -72,14 +81,29 @@ bool TargetAlive(const TweenState& s) { return s.target.get() != nullptr; }
 void CaptureStart(TweenState& s) {
   Transform* t = s.transform;
   switch (s.kind) {
-    case TweenKind::Position: s.fromV = t->position(); break;
-    case TweenKind::LocalPosition: s.fromV = t->localPosition(); break;
-    case TweenKind::LocalY: s.fromF = t->localPosition().y; break;
-    case TweenKind::Rotation: s.fromQ = t->rotation(); break;
-    case TweenKind::LocalRotation: s.fromQ = t->localRotation(); break;
-    case TweenKind::Scale: s.fromV = t->localScale(); break;
-    case TweenKind::Path: break;
-    case TweenKind::Float: s.fromF = s.get ? s.get() : 0.f; break;
+    case TweenKind::Position:
+      s.fromV = t->position();
+      break;
+    case TweenKind::LocalPosition:
+      s.fromV = t->localPosition();
+      break;
+    case TweenKind::LocalY:
+      s.fromF = t->localPosition().y;
+      break;
+    case TweenKind::Rotation:
+      s.fromQ = t->rotation();
+      break;
+    case TweenKind::LocalRotation:
+      s.fromQ = t->localRotation();
+      break;
+    case TweenKind::Scale:
+      s.fromV = t->localScale();
+      break;
+    case TweenKind::Path:
+      break;
+    case TweenKind::Float:
+      s.fromF = s.get ? s.get() : 0.f;
+      break;
   }
 }
 
@@ -90,9 +114,15 @@ void Write(TweenState& s, float p) {
   Transform* t = s.transform;
   const Vec3 v = end ? s.toV : s.fromV + (s.toV - s.fromV) * p;
   switch (s.kind) {
-    case TweenKind::Position: t->position(v); break;
-    case TweenKind::LocalPosition: t->localPosition(v); break;
-    case TweenKind::Scale: t->localScale(v); break;
+    case TweenKind::Position:
+      t->position(v);
+      break;
+    case TweenKind::LocalPosition:
+      t->localPosition(v);
+      break;
+    case TweenKind::Scale:
+      t->localScale(v);
+      break;
     case TweenKind::LocalY: {
       Vec3 lp = t->localPosition();
       lp.y = end ? s.toF : s.fromF + (s.toF - s.fromF) * p;
@@ -330,12 +360,18 @@ Tween StartQuat(TweenKind kind, Transform& t, const Quat& to, float seconds) {
 }
 }  // namespace
 
-Tween Move(Transform& t, const Vec3& to, float seconds) { return StartVec3(TweenKind::Position, t, to, seconds); }
+Tween Move(Transform& t, const Vec3& to, float seconds) {
+  return StartVec3(TweenKind::Position, t, to, seconds);
+}
 Tween MoveLocal(Transform& t, const Vec3& to, float seconds) {
   return StartVec3(TweenKind::LocalPosition, t, to, seconds);
 }
-Tween Scale(Transform& t, const Vec3& to, float seconds) { return StartVec3(TweenKind::Scale, t, to, seconds); }
-Tween Rotate(Transform& t, const Quat& to, float seconds) { return StartQuat(TweenKind::Rotation, t, to, seconds); }
+Tween Scale(Transform& t, const Vec3& to, float seconds) {
+  return StartVec3(TweenKind::Scale, t, to, seconds);
+}
+Tween Rotate(Transform& t, const Quat& to, float seconds) {
+  return StartQuat(TweenKind::Rotation, t, to, seconds);
+}
 Tween RotateLocal(Transform& t, const Quat& to, float seconds) {
   return StartQuat(TweenKind::LocalRotation, t, to, seconds);
 }

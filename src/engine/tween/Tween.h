@@ -3,7 +3,7 @@
 // value over a duration, with an easing curve.
 //
 //   tw::Move(door.transform(), open, 0.4f).Ease(Ease::OutBack).OnComplete([this] { Opened(); });
-//   tw::Float(image, [&img] { return img.fill(); }, [&img](float v) { img.fill(v); }, 1.f, 2.f);
+//   tw::Float(gauge, [&gauge] { return gauge.level(); }, [&gauge](float v) { gauge.level(v); }, 1.f, 2.f);
 //
 // Contract (Tweens::Advance runs in world phase 5, after the routines):
 //  1. A maker starts a tween at once. It advances in every Advance from then
@@ -105,8 +105,8 @@ class Tweens {
 
   std::vector<std::shared_ptr<detail::TweenState>> tweens_;
   std::vector<std::shared_ptr<detail::TweenState>> dying_;  // scratch of Compact
-  int advancing_ = 0;  // depth of Advance calls in progress
-  bool ended_ = false;  // some tween ended since the last compaction
+  int advancing_ = 0;                                       // depth of Advance calls in progress
+  bool ended_ = false;                                      // some tween ended since the last compaction
 };
 
 // Makers. Durations are in seconds; targets are transforms of live objects.

@@ -95,7 +95,8 @@ TEST_F(Animator, LookupsOfExistingParametersDoNotAllocate) {
     a.SetBool("HoldingSomethingHeavyInHands", i % 2 == 0);
     a.SetInteger("SelectedToolSlotIndexNumber", i);
     a.SetTrigger("ThrowTheHeldThingRightNowPlease");
-    sum += a.GetFloat("WalkSpeedMultiplierOfTheBody") + static_cast<float>(a.GetInteger("SelectedToolSlotIndexNumber"));
+    sum += a.GetFloat("WalkSpeedMultiplierOfTheBody") +
+           static_cast<float>(a.GetInteger("SelectedToolSlotIndexNumber"));
     sum += a.HasParameter("HoldingSomethingHeavyInHands") ? 1.f : 0.f;
     sum += a.ConsumeTrigger("ThrowTheHeldThingRightNowPlease") ? 1.f : 0.f;
   }
@@ -148,8 +149,9 @@ TEST_F(Animator, IKGoalsRoundTripPerLimbAndWeightsAreClamped) {
   for (int i = 0; i < 4; ++i) {
     SCOPED_TRACE(i);
     EXPECT_EQ(a.GetIKPosition(goals[i]), Vec3(static_cast<float>(i), 1, 2));
-    EXPECT_LT(e::math::Angle(a.GetIKRotation(goals[i]), e::math::Euler(0, 10.f * static_cast<float>(i + 1), 0)),
-              1e-3f);
+    EXPECT_LT(
+        e::math::Angle(a.GetIKRotation(goals[i]), e::math::Euler(0, 10.f * static_cast<float>(i + 1), 0)),
+        1e-3f);
     EXPECT_EQ(a.GetIKPositionWeight(goals[i]), 0.25f * static_cast<float>(i));
     EXPECT_EQ(a.GetIKRotationWeight(goals[i]), 0.2f * static_cast<float>(i));
   }
@@ -254,16 +256,17 @@ TEST_P(AnimatorIKSkip, PassRunsOnlyForEnabledAnimatorsOnActiveObjectsWithIKPass)
 
 INSTANTIATE_TEST_SUITE_P(
     Table, AnimatorIKSkip,
-    ::testing::Values(SkipCase{"Enabled", [](e::GameObject&, e::Animator&) {}, 3},
-                      SkipCase{"AnimatorDisabled", [](e::GameObject&, e::Animator& a) { a.enabled(false); }, 0},
-                      SkipCase{"IKPassOff", [](e::GameObject&, e::Animator& a) { a.ikPass(false); }, 0},
-                      SkipCase{"ObjectInactive", [](e::GameObject& go, e::Animator&) { go.SetActive(false); }, 0},
-                      SkipCase{"DisabledThenEnabled",
-                               [](e::GameObject&, e::Animator& a) {
-                                 a.enabled(false);
-                                 a.enabled(true);
-                               },
-                               3}),
+    ::testing::Values(
+        SkipCase{"Enabled", [](e::GameObject&, e::Animator&) {}, 3},
+        SkipCase{"AnimatorDisabled", [](e::GameObject&, e::Animator& a) { a.enabled(false); }, 0},
+        SkipCase{"IKPassOff", [](e::GameObject&, e::Animator& a) { a.ikPass(false); }, 0},
+        SkipCase{"ObjectInactive", [](e::GameObject& go, e::Animator&) { go.SetActive(false); }, 0},
+        SkipCase{"DisabledThenEnabled",
+                 [](e::GameObject&, e::Animator& a) {
+                   a.enabled(false);
+                   a.enabled(true);
+                 },
+                 3}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AnimatorIK, CallbacksMayDisableDeactivateDestroyAndCreateDuringThePass) {
@@ -296,7 +299,7 @@ TEST_F(AnimatorIK, CallbacksMayDisableDeactivateDestroyAndCreateDuringThePass) {
   EXPECT_EQ(afterDeactivate.ikCalls, 0);
   EXPECT_EQ(victimCallsBefore, 0);
   ASSERT_NE(made, nullptr);
-  EXPECT_EQ(newcomer.limbs->ikCalls, 0);  // made during the pass: joins the next one
+  EXPECT_EQ(newcomer.limbs->ikCalls, 0);               // made during the pass: joins the next one
   EXPECT_EQ(world().animation().animatorCount(), 4u);  // disabler, deactivator, destroyer, newcomer
 
   calls.clear();
@@ -305,4 +308,23 @@ TEST_F(AnimatorIK, CallbacksMayDisableDeactivateDestroyAndCreateDuringThePass) {
   EXPECT_EQ(deactivator.limbs->ikCalls, 1);
   EXPECT_EQ(newcomer.limbs->ikCalls, 1);
   EXPECT_EQ(destroyer.limbs->ikCalls, 2);
+}
+
+TEST_F(AnimatorIK, PassDoesNotAllocate) {
+  struct Counter : e::Component {
+    int calls = 0;
+    void OnAnimatorIK(int) override { ++calls; }
+  };
+  std::vector<Counter*> counters;
+  for (int i = 0; i < 8; ++i) {
+    auto& go = world().CreateObject("body");
+    go.AddComponent<e::Animator>();
+    counters.push_back(&go.AddComponent<Counter>());
+    counters.push_back(&go.AddComponent<Counter>());
+  }
+  world().Step();
+  testing_support::AllocationCounter allocations;
+  for (int i = 0; i < 50; ++i) world().animation().IKPass();
+  EXPECT_EQ(allocations.count(), 0u);
+  for (Counter* c : counters) EXPECT_EQ(c->calls, 51);
 }

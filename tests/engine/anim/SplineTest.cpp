@@ -5,6 +5,7 @@
 
 #include "engine/anim/SplinePath.h"
 #include "engine/object/World.h"
+#include "engine/tween/AllocationCounter.h"
 #include "support/EngineFixture.h"
 
 namespace e = engine;
@@ -47,7 +48,8 @@ TEST_F(SplinePath, PassesThroughItsControlPointsInWorldSpace) {
     const float halfStep = 0.5f * length / steps;
     for (std::size_t k = 0; k < points.size(); ++k) {
       EXPECT_LT(nearest[k], halfStep + 1e-4f) << "point " << k;
-      EXPECT_LT(Distance(p.PointAtDistance(p.DistanceAtPoint(k)), p.transform().TransformPoint(points[k])), 1e-4f);
+      EXPECT_LT(Distance(p.PointAtDistance(p.DistanceAtPoint(k)), p.transform().TransformPoint(points[k])),
+                1e-4f);
       if (k > 0) {
         EXPECT_GT(p.DistanceAtPoint(k), p.DistanceAtPoint(k - 1));
       }
@@ -67,7 +69,8 @@ TEST_F(SplinePath, StraightPathIsAsLongAsItsPolylineInWorldMetres) {
   EXPECT_NEAR(scaled.length(), 12.f, 2e-3f);
   // Direction is the line's, in world space.
   const Vec3 along = scaled.transform().TransformDirection(Vec3(1, 0, 0));
-  for (float d : {0.f, 3.f, 7.5f, 12.f}) EXPECT_LT(Distance(scaled.DirectionAtDistance(d), along), 1e-3f) << d;
+  for (float d : {0.f, 3.f, 7.5f, 12.f})
+    EXPECT_LT(Distance(scaled.DirectionAtDistance(d), along), 1e-3f) << d;
 }
 
 TEST_F(SplinePath, DirectionIsTheCurvesTangent) {
@@ -104,6 +107,20 @@ TEST_F(SplinePath, FollowsChangesOfItsPointsAndItsObject) {
   p.points({});
   EXPECT_EQ(p.length(), 0.f);
   EXPECT_EQ(p.PointAtDistance(2.f), Vec3(-7, 1, 0));
+}
+
+TEST_F(SplinePath, QueriesAndRebuildsOfTheSameShapeDoNotAllocate) {
+  auto& p = Make({{0, 0, 0}, {2, 0, 0}, {2, 0, 3}, {5, 2, 3}}, true);
+  const float l = p.length();  // first build
+  float sum = 0;
+  testing_support::AllocationCounter allocations;
+  for (int i = 0; i < 100; ++i) {
+    const float d = l * static_cast<float>(i) / 100.f;
+    sum += p.PointAtDistance(d).x + p.DirectionAtDistance(d).y + p.DistanceAtPoint(2);
+    p.transform().position(Vec3(static_cast<float>(i), 0, 0));  // moved: rebuilt on the next query
+  }
+  EXPECT_EQ(allocations.count(), 0u);
+  EXPECT_NE(sum, 0.f);
 }
 
 // -------------------------------------------------------------- follower ---

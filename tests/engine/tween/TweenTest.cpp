@@ -90,7 +90,8 @@ std::vector<EndCase> EndCases() {
       {"MoveLocal", [](e::GameObject& go) { return tw::MoveLocal(go.transform(), kTo, 0.5f); },
        [](e::GameObject& go) { return Distance(go.transform().localPosition(), kTo); }, 0.f},
       {"MoveLocalY", [](e::GameObject& go) { return tw::MoveLocalY(go.transform(), 1.9f, 0.5f); },
-       [](e::GameObject& go) { return Distance(go.transform().localPosition(), Vec3(0.2f, 1.9f, 2.f)); }, 0.f},
+       [](e::GameObject& go) { return Distance(go.transform().localPosition(), Vec3(0.2f, 1.9f, 2.f)); },
+       0.f},
       {"Scale", [](e::GameObject& go) { return tw::Scale(go.transform(), kScaleTo, 0.5f); },
        [](e::GameObject& go) { return Distance(go.transform().localScale(), kScaleTo); }, 0.f},
       {"Rotate", [](e::GameObject& go) { return tw::Rotate(go.transform(), kTurn, 0.5f); },
@@ -199,7 +200,7 @@ TEST_F(Tweens, WaitsForItsDelayAndCapturesItsStartThen) {
   EXPECT_EQ(go.transform().localPosition().x, 0.f);
   EXPECT_EQ(t.elapsed(), 0.f);
   go.transform().localPosition(Vec3(6, 0, 0));  // moved during the delay: the tween starts from here
-  Frames(15 + 30);                               // the delay, then half the duration
+  Frames(15 + 30);                              // the delay, then half the duration
   EXPECT_NEAR(go.transform().localPosition().x, 8.f, 1e-3f);
   EXPECT_NEAR(t.elapsed(), 0.5f, 1e-4f);
   Frames(29);
@@ -254,7 +255,8 @@ TEST_F(Tweens, UnscaledTweensRunWhileTimeStandsStillAndScaledOnesWait) {
   auto& a = Make("unscaled");
   auto& b = Make("scaled");
   int aDone = 0, bDone = 0;
-  e::Tween ta = tw::MoveLocal(a.transform(), Vec3(1, 0, 0), 0.5f).Unscaled().OnComplete([&aDone] { ++aDone; });
+  e::Tween ta =
+      tw::MoveLocal(a.transform(), Vec3(1, 0, 0), 0.5f).Unscaled().OnComplete([&aDone] { ++aDone; });
   e::Tween tb = tw::MoveLocal(b.transform(), Vec3(1, 0, 0), 0.5f).OnComplete([&bDone] { ++bDone; });
   EXPECT_TRUE(ta.unscaled());
   EXPECT_FALSE(tb.unscaled());
@@ -280,8 +282,10 @@ TEST_F(Tweens, KillStopsWhereItIsOrJumpsToTheEndAndCompletes) {
   auto& a = Make("a");
   auto& b = Make("b");
   int aDone = 0, bDone = 0;
-  e::Tween ta = tw::MoveLocal(a.transform(), Vec3(10, 0, 0), 1.f).Ease(e::Ease::Linear).OnComplete([&] { ++aDone; });
-  e::Tween tb = tw::MoveLocal(b.transform(), Vec3(10, 0, 0), 1.f).Ease(e::Ease::Linear).OnComplete([&] { ++bDone; });
+  e::Tween ta =
+      tw::MoveLocal(a.transform(), Vec3(10, 0, 0), 1.f).Ease(e::Ease::Linear).OnComplete([&] { ++aDone; });
+  e::Tween tb =
+      tw::MoveLocal(b.transform(), Vec3(10, 0, 0), 1.f).Ease(e::Ease::Linear).OnComplete([&] { ++bDone; });
   Frames(30);
   const float aAt = a.transform().localPosition().x;
 
