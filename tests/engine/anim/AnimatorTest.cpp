@@ -7,7 +7,7 @@
 #include "engine/anim/Animation.h"
 #include "engine/anim/Animator.h"
 #include "engine/object/World.h"
-#include "engine/tween/AllocationCounter.h"
+#include "support/AllocationCounter.h"
 #include "support/EngineFixture.h"
 
 namespace e = engine;

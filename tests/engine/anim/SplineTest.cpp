@@ -5,7 +5,7 @@
 
 #include "engine/anim/SplinePath.h"
 #include "engine/object/World.h"
-#include "engine/tween/AllocationCounter.h"
+#include "support/AllocationCounter.h"
 #include "support/EngineFixture.h"
 
 namespace e = engine;

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/object/World.h"
-#include "engine/tween/AllocationCounter.h"
+#include "support/AllocationCounter.h"
 #include "engine/tween/Tween.h"
 #include "support/EngineFixture.h"
 

@@ -1,4 +1,4 @@
-#include "engine/tween/AllocationCounter.h"
+#include "support/AllocationCounter.h"
 
 #include <cstdlib>
 #include <new>
