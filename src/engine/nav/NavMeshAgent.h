@@ -116,6 +116,7 @@ class NavMeshAgent : public Component {
   int crowdIndex_ = -1;          // crowd slot; -1 while off the mesh
   Vec3 lastPosition_{0, 0, 0};   // world position the navigation last wrote
   Vec3 velocity_{0, 0, 0};
+  bool avoiding_ = false;        // the crowd steers it round others and walls
 };
 
 }  // namespace engine

@@ -31,6 +31,11 @@ constexpr float kSnapHorizontal = 2.f;  // metres
 constexpr float kJumpDistance = 0.001f;  // metres
 // Slower than this an agent keeps its facing.
 constexpr float kTurnSpeed = 0.1f;  // metres per second
+// Closer than this to the end of its path an agent stops avoiding: the
+// avoidance treats the mesh edge as a wall to keep clear of, and an agent
+// whose goal lies on an edge (right in front of a counter, say) would
+// otherwise creep towards it for ever. Agents still push each other apart.
+constexpr float kApproachDistance = 1.f;  // metres
 
 struct FreeMesh {
   void operator()(dtNavMesh* p) const { dtFreeNavMesh(p); }
@@ -243,7 +248,7 @@ bool Navigation::CalculatePath(const Vec3& from, const Vec3& to, std::vector<Vec
 
 namespace {
 
-dtCrowdAgentParams ParamsOf(const NavMeshAgent& a, float speed, bool stopped) {
+dtCrowdAgentParams ParamsOf(const NavMeshAgent& a, float speed, bool stopped, bool avoiding) {
   dtCrowdAgentParams p{};
   p.radius = a.radius();
   p.height = a.height();
@@ -253,9 +258,7 @@ dtCrowdAgentParams ParamsOf(const NavMeshAgent& a, float speed, bool stopped) {
   p.pathOptimizationRange = a.radius() * 30.f;
   p.separationWeight = 2.f;
   p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
-  // A stopped agent has nowhere to steer; avoidance and separation would
-  // only nudge it along.
-  if (!stopped) p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
+  if (avoiding && !stopped) p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
   p.obstacleAvoidanceType = 0;
   p.queryFilterType = 0;
   p.userData = nullptr;
@@ -297,7 +300,8 @@ bool Navigation::Place(NavMeshAgent& a, const Vec3& position) {
   if (!m.crowd || !m.Snap(position, ref, meshPos)) return false;
   if (a.crowdIndex_ >= 0) m.crowd->removeAgent(a.crowdIndex_);
   a.velocity_ = Vec3(0);
-  const dtCrowdAgentParams params = ParamsOf(a, a.speed(), a.isStopped());
+  a.avoiding_ = false;
+  const dtCrowdAgentParams params = ParamsOf(a, a.speed(), a.isStopped(), a.avoiding_);
   a.crowdIndex_ = m.crowd->addAgent(&meshPos.x, &params);
   if (a.crowdIndex_ < 0) {
     if (!m.crowdFullReported)
@@ -338,15 +342,16 @@ void Navigation::ResetMove(NavMeshAgent& a) {
   Impl& m = *impl_;
   if (!m.crowd || a.crowdIndex_ < 0) return;
   m.crowd->resetMoveTarget(a.crowdIndex_);
-  // Steering skips agents without a target, so the last desired velocity
-  // would otherwise keep feeding the avoidance and the agent would drift on.
+  // Steering skips agents without a target; not every version of the crowd
+  // clears the last desired velocity here, and a stale one would keep feeding
+  // the avoidance and the agent would drift on.
   dtVset(m.crowd->getEditableAgent(a.crowdIndex_)->dvel, 0, 0, 0);
 }
 
 void Navigation::ApplyParams(NavMeshAgent& a) {
   Impl& m = *impl_;
   if (!m.crowd || a.crowdIndex_ < 0) return;
-  const dtCrowdAgentParams params = ParamsOf(a, a.speed(), a.isStopped());
+  const dtCrowdAgentParams params = ParamsOf(a, a.speed(), a.isStopped(), a.avoiding_);
   m.crowd->updateAgentParameters(a.crowdIndex_, &params);
 }
 
@@ -386,8 +391,19 @@ void Navigation::StepAgent(NavMeshAgent& a, float dt) {
     t.rotation(angle <= step ? to : math::Slerp(from, to, step / angle));
   }
 
-  if (!a.hasDestination_) return;
-  switch (ag->targetState) {
+  if (a.hasDestination_) UpdatePath(a, ag->targetState);
+  // Avoidance only while following a path, and not on the last stretch (see
+  // kApproachDistance). A stopped agent has nowhere to steer: avoidance and
+  // separation would only nudge it along.
+  const bool avoid = a.hasPath_ && !a.stopped_ && a.remaining_ > kApproachDistance;
+  if (avoid != a.avoiding_) {
+    a.avoiding_ = avoid;
+    ApplyParams(a);
+  }
+}
+
+void Navigation::UpdatePath(NavMeshAgent& a, int targetState) {
+  switch (targetState) {
     case DT_CROWDAGENT_TARGET_VALID: {
       a.pathPending_ = false;
       a.hasPath_ = true;

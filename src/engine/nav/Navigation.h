@@ -100,6 +100,7 @@ class Navigation {
   void ResetMove(NavMeshAgent& agent);
   void ApplyParams(NavMeshAgent& agent);
   void StepAgent(NavMeshAgent& agent, float dt);
+  void UpdatePath(NavMeshAgent& agent, int targetState);
   float RemainingOnCorridor(int crowdIndex) const;
 
   std::unique_ptr<Impl> impl_;

@@ -35,6 +35,16 @@ NavBakeInput Zigzag() {
   return in;
 }
 
+// Thin pillars every 1.5 m, each turned a little: hundreds of polygons, so
+// the crowd's search for a path across takes more than one step.
+NavBakeInput Pillars() {
+  NavBakeInput in;
+  in.floors.push_back({{0, 0, 0}, {20, 20}});
+  for (float x = -9; x <= 9; x += 1.5f)
+    for (float z = -8; z <= 8; z += 1.5f) in.obstacles.push_back({{x, 1, z}, {0.4f, 2, 0.4f}, 30});
+  return in;
+}
+
 // True when p lies inside the obstacle's footprint (x and z, the box's turn
 // taken into account).
 bool InFootprint(const Vec3& p, const NavObstacle& o) {
@@ -166,7 +176,7 @@ TEST_F(NavMesh, PathGoesAroundTheWallOnTheFloor) {
   EXPECT_TRUE(corners.empty());
 }
 
-TEST_F(NavMesh, UnreachableFloorHasNoPath) {
+TEST_F(NavMesh, UnreachableFloorHasNoPathButAnAgentSentThereStillArrives) {
   NavBakeInput in;
   in.floors.push_back({{0, 0, 0}, {8, 8}});
   in.floors.push_back({{20, 0, 0}, {8, 8}});  // an island 12 m away
@@ -174,6 +184,14 @@ TEST_F(NavMesh, UnreachableFloorHasNoPath) {
   std::vector<Vec3> corners;
   EXPECT_FALSE(nav().CalculatePath({0, 0, 0}, {20, 0, 0}, corners));
   EXPECT_TRUE(nav().CalculatePath({20, 0, 1}, {21, 0, -2}, corners));
+
+  // It walks to the edge nearest the island and counts as arrived there,
+  // rather than leaving the game waiting for ever.
+  NavMeshAgent& a = Spawn({-2, 0, 0});
+  ASSERT_TRUE(a.SetDestination({20, 0, 0}));
+  ASSERT_TRUE(WalkUntilArrived(a, 10));
+  EXPECT_GT(a.transform().position().x, 3.4f);
+  EXPECT_LT(a.transform().position().x, 4.f);
 }
 
 // Floors at heights that are and are not whole cells above the bake's base:
@@ -277,6 +295,7 @@ struct Layout {
   NavBakeInput (*build)();
   Vec3 from, to;
   std::size_t minCorners;  // corners of the real path, ends included
+  float detour;            // metres the path is at least longer than the straight line
 };
 
 class NavAgentRemaining : public NavTest, public ::testing::WithParamInterface<Layout> {};
@@ -294,8 +313,9 @@ TEST_P(NavAgentRemaining, IsTheLengthOfThePathAroundTheObstacles) {
   for (int i = 0; i < 30 && a.pathPending(); ++i) Frames(1);
   ASSERT_FALSE(a.pathPending());
   ASSERT_TRUE(a.hasPath());
-  EXPECT_NEAR(a.remainingDistance(), truth, 0.3f);
-  EXPECT_GT(a.remainingDistance(), glm::distance(l.from, l.to) + 2.f);
+  // The crowd's corridor may take a slightly longer way than the best path.
+  EXPECT_NEAR(a.remainingDistance(), truth, std::max(0.3f, truth * 0.03f));
+  EXPECT_GT(a.remainingDistance(), glm::distance(l.from, l.to) + l.detour);
 
   // Half a second later it has shrunk by about the distance walked.
   const Vec3 p0 = a.transform().position();
@@ -308,8 +328,9 @@ TEST_P(NavAgentRemaining, IsTheLengthOfThePathAroundTheObstacles) {
 
 INSTANTIATE_TEST_SUITE_P(
     Layouts, NavAgentRemaining,
-    ::testing::Values(Layout{"Wall", Yard, {0, 0, -6}, {0, 0, 6}, 4},
-                      Layout{"Zigzag", Zigzag, {0, 0, -9}, {0, 0, 9}, 7}),
+    ::testing::Values(Layout{"Wall", Yard, {0, 0, -6}, {0, 0, 6}, 4, 2.f},
+                      Layout{"Zigzag", Zigzag, {0, 0, -9}, {0, 0, 9}, 7, 20.f},
+                      Layout{"Pillars", Pillars, {-9.5f, 0, -9.5f}, {9.5f, 0, 9.5f}, 3, 0.f}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(NavAgent, PathIsPendingUntilTheNextStep) {
@@ -370,7 +391,8 @@ TEST_P(NavAgentErrand, ArrivalIsNeverReadBeforeThePathExists) {
   ASSERT_NE(w.arrivedFrame, 0u) << "never arrived";
   EXPECT_GT(w.arrivedFrame, w.sentFrame);
   EXPECT_LE(w.arrivedFrame - w.sentFrame, GetParam().maxFrames);
-  EXPECT_LE(Flat(a.transform().position(), GetParam().target),
+  EXPECT_LT(Flat(a.destination(), GetParam().target), 0.9f) << "snapped to the nearest walkable point";
+  EXPECT_LE(Flat(a.transform().position(), a.destination()),
             GetParam().stoppingDistance + NavMeshAgent::kArrivalEpsilon + 0.01f);
 }
 
@@ -379,7 +401,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Errand{"WhereItStands", {2, 0, -6}, 0.f, 2},
                       Errand{"WhereItStandsWithStoppingDistance", {2, 0, -6}, 1.f, 2},
                       Errand{"AcrossTheYard", {-3, 0, 8}, 0.f, 15 * 60},
-                      Errand{"NearbyWithStoppingDistance", {3, 0, -6}, 2.f, 2}),
+                      Errand{"NearbyWithStoppingDistance", {3, 0, -6}, 2.f, 2},
+                      // Straight at the wall, up to it and into it: the goal
+                      // is on the edge of the mesh.
+                      Errand{"AgainstTheWall", {2, 0, -0.6f}, 0.f, 4 * 60},
+                      Errand{"IntoTheWall", {2, 0, -0.2f}, 0.f, 4 * 60}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(NavAgent, StoppedAgentStandsAndKeepsItsPath) {
