@@ -78,9 +78,12 @@ bool StepFailed(std::string& error, const char* step, const BakeContext& ctx) {
 bool CheckInput(const NavBakeInput& in, std::string& error) {
   const NavBakeSettings& s = in.settings;
   if (!(s.cellSize >= 0.01f && s.cellSize <= 1.f)) return Fail(error, "cell size must be in [0.01, 1] m");
-  if (!(s.cellHeight >= 0.01f && s.cellHeight <= 1.f)) return Fail(error, "cell height must be in [0.01, 1] m");
-  if (!(s.agentRadius >= 0.f && s.agentRadius <= 10.f)) return Fail(error, "agent radius must be in [0, 10] m");
-  if (!(s.agentHeight > 0.f && s.agentHeight <= 10.f)) return Fail(error, "agent height must be in (0, 10] m");
+  if (!(s.cellHeight >= 0.01f && s.cellHeight <= 1.f))
+    return Fail(error, "cell height must be in [0.01, 1] m");
+  if (!(s.agentRadius >= 0.f && s.agentRadius <= 10.f))
+    return Fail(error, "agent radius must be in [0, 10] m");
+  if (!(s.agentHeight > 0.f && s.agentHeight <= 10.f))
+    return Fail(error, "agent height must be in (0, 10] m");
   if (!(s.maxClimb >= 0.f && s.maxClimb <= 10.f)) return Fail(error, "max climb must be in [0, 10] m");
   if (!(s.maxSlope >= 0.f && s.maxSlope < 90.f)) return Fail(error, "max slope must be in [0, 90) degrees");
   if (s.maxAgents < 1 || s.maxAgents > 1024) return Fail(error, "max agents must be in [1, 1024]");
@@ -125,8 +128,8 @@ bool BuildTile(const NavBakeInput& in, BakeResult& out, std::string& error) {
   cfg.walkableRadius = static_cast<int>(std::ceil(s.agentRadius / cfg.cs));
   cfg.maxEdgeLen = static_cast<int>(12.f / cfg.cs);
   cfg.maxSimplificationError = 1.3f;
-  cfg.minRegionArea = 8 * 8;       // cells: smaller islands are dropped
-  cfg.mergeRegionArea = 20 * 20;   // cells: smaller regions merge into neighbours
+  cfg.minRegionArea = 8 * 8;      // cells: smaller islands are dropped
+  cfg.mergeRegionArea = 20 * 20;  // cells: smaller regions merge into neighbours
   cfg.maxVertsPerPoly = DT_VERTS_PER_POLYGON;
   cfg.detailSampleDist = 6.f * cfg.cs;
   cfg.detailSampleMaxError = cfg.ch;
@@ -174,7 +177,8 @@ bool BuildTile(const NavBakeInput& in, BakeResult& out, std::string& error) {
   }
   const int nverts = static_cast<int>(verts.size() / 3), ntris = static_cast<int>(tris.size() / 3);
   std::vector<unsigned char> areas(static_cast<std::size_t>(ntris), RC_NULL_AREA);
-  rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, verts.data(), nverts, tris.data(), ntris, areas.data());
+  rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, verts.data(), nverts, tris.data(), ntris,
+                          areas.data());
   if (!rcRasterizeTriangles(&ctx, verts.data(), nverts, tris.data(), areas.data(), ntris, *hf,
                             cfg.walkableClimb))
     return StepFailed(error, "rasterised floor", ctx);

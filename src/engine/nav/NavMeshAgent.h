@@ -92,12 +92,12 @@ class NavMeshAgent : public Component {
   friend class Navigation;
   void ForgetDestination();
 
-  float speed_ = 3.5f;           // metres per game second
-  float acceleration_ = 8.f;     // metres per game second squared
-  float angularSpeed_ = 120.f;   // degrees per game second
-  float stoppingDistance_ = 0;   // metres
-  float radius_ = 0.3f;          // metres
-  float height_ = 1.8f;          // metres
+  float speed_ = 3.5f;          // metres per game second
+  float acceleration_ = 8.f;    // metres per game second squared
+  float angularSpeed_ = 120.f;  // degrees per game second
+  float stoppingDistance_ = 0;  // metres
+  float radius_ = 0.3f;         // metres
+  float height_ = 1.8f;         // metres
   bool updateRotation_ = true;
   bool stopped_ = false;
 
@@ -107,16 +107,16 @@ class NavMeshAgent : public Component {
   bool hasPath_ = false;
   bool arrived_ = false;
   bool failed_ = false;
-  Vec3 destination_{0, 0, 0};    // floor position, snapped onto the mesh
-  float remaining_ = 0;          // metres, refreshed by each navigation step
+  Vec3 destination_{0, 0, 0};  // floor position, snapped onto the mesh
+  float remaining_ = 0;        // metres, refreshed by each navigation step
 
   // Placement, owned by Navigation.
-  Navigation* nav_ = nullptr;    // set while registered
-  int slot_ = -1;                // index in the navigation's agent list
-  int crowdIndex_ = -1;          // crowd slot; -1 while off the mesh
-  Vec3 lastPosition_{0, 0, 0};   // world position the navigation last wrote
+  Navigation* nav_ = nullptr;   // set while registered
+  int slot_ = -1;               // index in the navigation's agent list
+  int crowdIndex_ = -1;         // crowd slot; -1 while off the mesh
+  Vec3 lastPosition_{0, 0, 0};  // world position the navigation last wrote
   Vec3 velocity_{0, 0, 0};
-  bool avoiding_ = false;        // the crowd steers it round others and walls
+  bool avoiding_ = false;  // the crowd steers it round others and walls
 };
 
 }  // namespace engine

@@ -23,8 +23,8 @@ constexpr unsigned short kWalkFlag = 1;
 // A corridor holds at most 256 polygons; its straight path at most one corner
 // per polygon plus both ends.
 constexpr int kMaxStraight = 260;
-constexpr int kMaxPath = 1024;       // polygons in a CalculatePath search
-constexpr int kQueryNodes = 2048;    // search nodes of the module's own query
+constexpr int kMaxPath = 1024;     // polygons in a CalculatePath search
+constexpr int kQueryNodes = 2048;  // search nodes of the module's own query
 // Search box for snapping agents and destinations onto the mesh.
 constexpr float kSnapHorizontal = 2.f;  // metres
 // Below this distance a transform is where the navigation left it.
@@ -236,11 +236,13 @@ bool Navigation::CalculatePath(const Vec3& from, const Vec3& to, std::vector<Vec
   if (dtStatusFailed(st) || npolys == 0 || m.pathPolys[static_cast<std::size_t>(npolys - 1)] != endRef)
     return false;
   int npoints = 0;
-  if (dtStatusFailed(m.query->findStraightPath(&start.x, &end.x, m.pathPolys.data(), npolys, m.pathPoints.data(),
-                                               nullptr, nullptr, &npoints, kMaxPath + 2)))
+  if (dtStatusFailed(m.query->findStraightPath(&start.x, &end.x, m.pathPolys.data(), npolys,
+                                               m.pathPoints.data(), nullptr, nullptr, &npoints,
+                                               kMaxPath + 2)))
     return false;
   corners.reserve(static_cast<std::size_t>(npoints));
-  for (int i = 0; i < npoints; ++i) corners.push_back(m.FromMesh(ToVec(&m.pathPoints[static_cast<std::size_t>(i) * 3])));
+  for (int i = 0; i < npoints; ++i)
+    corners.push_back(m.FromMesh(ToVec(&m.pathPoints[static_cast<std::size_t>(i) * 3])));
   return !corners.empty();
 }
 

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -18,9 +20,9 @@ namespace {
 NavBakeInput Yard() {
   NavBakeInput in;
   in.floors.push_back({{0, 0, 0}, {20, 20}});
-  in.obstacles.push_back({{0, 1, 0}, {10, 2, 1}, 0});       // wall
-  in.obstacles.push_back({{-6, 0.5f, -6}, {4, 1, 1}, 0});   // counter
-  in.obstacles.push_back({{6, 0.5f, 6}, {2, 1, 2}, 45});    // station
+  in.obstacles.push_back({{0, 1, 0}, {10, 2, 1}, 0});      // wall
+  in.obstacles.push_back({{-6, 0.5f, -6}, {4, 1, 1}, 0});  // counter
+  in.obstacles.push_back({{6, 0.5f, 6}, {2, 1, 2}, 45});   // station
   return in;
 }
 
@@ -59,7 +61,9 @@ float PathLength(const std::vector<Vec3>& corners) {
 }
 
 // The check the game makes every frame.
-bool Arrived(const NavMeshAgent& a) { return a.remainingDistance() <= a.stoppingDistance() && !a.pathPending(); }
+bool Arrived(const NavMeshAgent& a) {
+  return a.remainingDistance() <= a.stoppingDistance() && !a.pathPending();
+}
 
 float Flat(const Vec3& a, const Vec3& b) { return glm::length(Vec2(a.x - b.x, a.z - b.z)); }
 
@@ -120,6 +124,7 @@ struct BadBake {
   const char* name;
   void (*spoil)(NavBakeInput&);
   const char* says;  // a word the error must hold
+  friend void PrintTo(const BadBake& b, std::ostream* os) { *os << b.name; }
 };
 
 class NavMeshRefuses : public NavTest, public ::testing::WithParamInterface<BadBake> {};
@@ -150,9 +155,15 @@ INSTANTIATE_TEST_SUITE_P(
         BadBake{"EmptyBox", [](NavBakeInput& in) { in.obstacles[1].size.y = -1; }, "obstacle 1"},
         BadBake{"NoCellSize", [](NavBakeInput& in) { in.settings.cellSize = 0; }, "cell size"},
         BadBake{"NoRoom", [](NavBakeInput& in) { in.settings.maxAgents = 0; }, "max agents"},
-        BadBake{"HugeYard", [](NavBakeInput& in) { in.floors[0].size = {1000, 1000}; }, "too large"},
+        BadBake{"HugeYard",
+                [](NavBakeInput& in) {
+                  in.floors[0].size = {1000, 1000};
+                },
+                "too large"},
         BadBake{"AllCovered",
-                [](NavBakeInput& in) { in.obstacles.push_back({{0, 1, 0}, {30, 2, 30}, 0}); },
+                [](NavBakeInput& in) {
+                  in.obstacles.push_back({{0, 1, 0}, {30, 2, 30}, 0});
+                },
                 "no walkable area"}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -296,6 +307,7 @@ struct Layout {
   Vec3 from, to;
   std::size_t minCorners;  // corners of the real path, ends included
   float detour;            // metres the path is at least longer than the straight line
+  friend void PrintTo(const Layout& l, std::ostream* os) { *os << l.name; }
 };
 
 class NavAgentRemaining : public NavTest, public ::testing::WithParamInterface<Layout> {};
@@ -377,6 +389,7 @@ struct Errand {
   Vec3 target;
   float stoppingDistance;
   std::uint64_t maxFrames;  // frames from the order to the arrival
+  friend void PrintTo(const Errand& e, std::ostream* os) { *os << e.name; }
 };
 
 class NavAgentErrand : public NavAgent, public ::testing::WithParamInterface<Errand> {};
@@ -396,17 +409,16 @@ TEST_P(NavAgentErrand, ArrivalIsNeverReadBeforeThePathExists) {
             GetParam().stoppingDistance + NavMeshAgent::kArrivalEpsilon + 0.01f);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Errands, NavAgentErrand,
-    ::testing::Values(Errand{"WhereItStands", {2, 0, -6}, 0.f, 2},
-                      Errand{"WhereItStandsWithStoppingDistance", {2, 0, -6}, 1.f, 2},
-                      Errand{"AcrossTheYard", {-3, 0, 8}, 0.f, 15 * 60},
-                      Errand{"NearbyWithStoppingDistance", {3, 0, -6}, 2.f, 2},
-                      // Straight at the wall, up to it and into it: the goal
-                      // is on the edge of the mesh.
-                      Errand{"AgainstTheWall", {2, 0, -0.6f}, 0.f, 4 * 60},
-                      Errand{"IntoTheWall", {2, 0, -0.2f}, 0.f, 4 * 60}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Errands, NavAgentErrand,
+                         ::testing::Values(Errand{"WhereItStands", {2, 0, -6}, 0.f, 2},
+                                           Errand{"WhereItStandsWithStoppingDistance", {2, 0, -6}, 1.f, 2},
+                                           Errand{"AcrossTheYard", {-3, 0, 8}, 0.f, 15 * 60},
+                                           Errand{"NearbyWithStoppingDistance", {3, 0, -6}, 2.f, 2},
+                                           // Straight at the wall, up to it and into it: the goal
+                                           // is on the edge of the mesh.
+                                           Errand{"AgainstTheWall", {2, 0, -0.6f}, 0.f, 4 * 60},
+                                           Errand{"IntoTheWall", {2, 0, -0.2f}, 0.f, 4 * 60}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(NavAgent, StoppedAgentStandsAndKeepsItsPath) {
   NavMeshAgent& a = Spawn({-8, 0, -3});
@@ -431,6 +443,7 @@ TEST_F(NavAgent, StoppedAgentStandsAndKeepsItsPath) {
 struct Relocation {
   const char* name;
   bool reparent;  // under a parent placed elsewhere, instead of a plain move
+  friend void PrintTo(const Relocation& r, std::ostream* os) { *os << r.name; }
 };
 
 class NavAgentRelocation : public NavAgent, public ::testing::WithParamInterface<Relocation> {};
