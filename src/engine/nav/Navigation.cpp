@@ -133,8 +133,6 @@ std::size_t Navigation::agentCount() const {
   return n;
 }
 
-// ------------------------------------------------------------------ bake ---
-
 bool Navigation::Bake(const NavBakeInput& input, std::string* error) {
   std::string why;
   navbake::BakeResult baked;
@@ -207,8 +205,6 @@ void Navigation::Clear() {
   m.polygons = 0;
 }
 
-// --------------------------------------------------------------- queries ---
-
 bool Navigation::SamplePosition(const Vec3& position, float maxDistance, Vec3& out) const {
   const Impl& m = *impl_;
   if (!m.query || !(maxDistance >= 0)) return false;
@@ -245,8 +241,6 @@ bool Navigation::CalculatePath(const Vec3& from, const Vec3& to, std::vector<Vec
     corners.push_back(m.FromMesh(ToVec(&m.pathPoints[static_cast<std::size_t>(i) * 3])));
   return !corners.empty();
 }
-
-// ---------------------------------------------------------------- agents ---
 
 namespace {
 

@@ -95,8 +95,6 @@ class NavTest : public testing_support::EngineTest {
   }
 };
 
-// ------------------------------------------------------------- baking ---
-
 class NavMesh : public NavTest {};
 
 TEST_F(NavMesh, BakesAFloorWithObstaclesAndAnswersOnTheFloor) {
@@ -257,8 +255,6 @@ TEST_F(NavMesh, RebakeKeepsAgentsWhereTheyAreAndReplans) {
   EXPECT_FALSE(entered);
   EXPECT_LT(Flat(a.transform().position(), {8, 0, -3}), 0.1f);
 }
-
-// -------------------------------------------------------------- agents ---
 
 class NavAgent : public NavTest {
  protected:
