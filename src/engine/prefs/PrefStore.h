@@ -1,18 +1,35 @@
 #pragma once
 // The persistent key-value store: int, float and text values under text keys.
 //
-// Reads and writes hit an in-memory map; a write marks its key dirty. Dirty
-// keys are handed to the backend in one batch (one transaction) at most once
-// per second of real time (Tick), and at once on Flush (pause, focus loss,
-// scene change) and Close (quit). With an asynchronous backend the batch is
-// committed on a writer thread: the frame never waits for the disk; Close
-// waits for the writer to finish.
+// Reads and writes hit an in-memory map; a write that changes a value marks
+// its key dirty. Values are typed: reading a key with another type than it
+// was written with returns the default, as does reading a missing key.
 //
-// Values are typed: reading a key with another type than it was written with
-// returns the default. A missing key returns the default.
+// Contract of the write-behind, across frames:
+//  1. Tick(now) starts a timer on the first tick that sees dirty keys; once
+//     flushInterval real seconds have passed on that timer, the dirty keys go
+//     to the backend in one batch (one transaction). Writes made meanwhile
+//     join the same batch, so the store flushes at most once per interval.
+//  2. Flush (pause, focus loss, scene change) and Save hand the dirty keys
+//     over at once and stop the timer.
+//  3. With an asynchronous backend a batch is committed on the store's writer
+//     thread, in flush order: Flush only copies the dirty values and returns.
+//  4. A batch whose commit failed is not lost: its keys are marked dirty again
+//     (all keys, when it held a DeleteAll) on the main thread at the next Tick,
+//     Flush or WaitIdle, and go out with the next flush. lastError() holds the
+//     failure until a later commit succeeds.
+//  5. WaitIdle flushes and returns once every batch handed over so far has been
+//     committed or has failed (rule 4).
+//  6. Close (quit) flushes, waits, retries a failed batch once, and stops the
+//     writer. The store keeps answering reads; a later flush commits on the
+//     calling thread.
+//
+// The store belongs to the main thread: only the writer thread touches the
+// backend between construction and Close, and the two meet only through the
+// batch queue under the store's mutex.
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -35,7 +52,9 @@ struct PrefValue {
   static PrefValue Int(int v) { return {Type::Int, v, 0, {}}; }
   static PrefValue Float(float v) { return {Type::Float, 0, v, {}}; }
   static PrefValue String(std::string v) { return {Type::String, 0, 0, std::move(v)}; }
-  bool operator==(const PrefValue&) const = default;
+  // Same type and same stored value; floats compare by bit pattern, so NaN
+  // equals the same NaN and -0 differs from +0.
+  bool operator==(const PrefValue& o) const;
 };
 
 // One entry of a batch: a value to store, or (no value) a key to delete.
@@ -47,7 +66,7 @@ struct PrefChange {
 struct PrefBatch {
   bool deleteAll = false;  // applied before the changes
   std::vector<PrefChange> changes;
-  std::uint64_t sequence = 0;
+  std::uint64_t sequence = 0;  // 1 for the first flush of a store, then +1
 };
 
 class PrefBackend {
@@ -55,13 +74,12 @@ class PrefBackend {
   virtual ~PrefBackend() = default;
   // Reads every stored value; called once, on the main thread, before use.
   virtual void Load(const std::function<void(std::string key, PrefValue value)>& out) = 0;
-  // Stores one batch atomically. On the writer thread when asynchronous().
-  virtual void Commit(const PrefBatch& batch) = 0;
+  // Stores one batch atomically: all of it or none of it. Returns nothing on
+  // success, else one message line. On the writer thread when asynchronous().
+  virtual std::optional<std::string> Commit(const PrefBatch& batch) = 0;
   virtual bool asynchronous() const { return false; }
   // Where the values live, for messages ("memory", a file path).
   virtual std::string describe() const = 0;
-  // The last commit failed (disk full, folder read-only): one message line.
-  virtual std::optional<std::string> lastError() const { return std::nullopt; }
 };
 
 // Backend for tests: values live in a shared table, so a second store made on
@@ -72,7 +90,7 @@ class MemoryPrefBackend final : public PrefBackend {
   MemoryPrefBackend() : table_(std::make_shared<Table>()) {}
   explicit MemoryPrefBackend(std::shared_ptr<Table> table) : table_(std::move(table)) {}
   void Load(const std::function<void(std::string, PrefValue)>& out) override;
-  void Commit(const PrefBatch& batch) override;
+  std::optional<std::string> Commit(const PrefBatch& batch) override;
   std::string describe() const override { return "memory"; }
   const std::shared_ptr<Table>& table() const { return table_; }
   std::uint64_t commits() const { return commits_; }
@@ -101,22 +119,21 @@ class PrefStore {
   // Writes the dirty keys now (asynchronously with an asynchronous backend).
   void Save() { Flush(); }
 
-  // Write-behind: flushes when keys are dirty and at least flushInterval real
-  // seconds passed since the last flush.
+  // The write-behind timer (rule 1); realNow in real seconds, never decreasing.
   void Tick(double realNow);
   void Flush();
-  // Flushes and waits until the backend has committed everything.
   void WaitIdle();
-  // Flush, wait, stop the writer. The store keeps answering reads afterwards.
   void Close();
 
   double flushInterval() const { return flushInterval_; }
-  void flushInterval(double s) { flushInterval_ = s; }
+  void flushInterval(double s) { flushInterval_ = s; }  // real seconds
   std::size_t dirtyCount() const { return dirty_.size() + (deleteAll_ ? 1 : 0); }
-  std::size_t size() const { return values_.size(); }
+  std::size_t size() const { return size_; }
   std::uint64_t flushes() const { return flushes_; }
+  // Only safe to inspect while no batch is in flight (after WaitIdle or Close),
+  // unless the backend says otherwise.
   PrefBackend& backend() { return *backend_; }
-  // Set when a commit failed; the front end reports it once.
+  // The message of the last failed commit, while no later commit succeeded.
   std::optional<std::string> lastError() const;
 
  private:
@@ -124,33 +141,55 @@ class PrefStore {
     using is_transparent = void;
     std::size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
   };
-  using Map = std::unordered_map<std::string, PrefValue, Hash, std::equal_to<>>;
-  using DirtySet = std::unordered_map<std::string, bool, Hash, std::equal_to<>>;
+  struct Entry {
+    PrefValue value;
+    bool present = true;  // false: deleted, kept until the deletion is handed over
+    bool dirty = false;
+  };
+  using Map = std::unordered_map<std::string, Entry, Hash, std::equal_to<>>;
+  using Node = Map::value_type;  // node addresses are stable across rehashing
 
+  bool isDirty() const { return deleteAll_ || !dirty_.empty(); }
   const PrefValue* Find(std::string_view key, PrefValue::Type type) const;
   void Put(std::string_view key, PrefValue v);
-  void MarkDirty(std::string_view key);
-  void WriterLoop();
+  void MarkDirty(Node& node);
+  Node* FindNode(std::string_view key);
+  PrefBatch TakeSpare();
   void Submit(PrefBatch batch);
+  std::optional<std::string> CommitGuarded(const PrefBatch& batch);
+  void RecordResult(PrefBatch& batch, std::optional<std::string> error);
+  void TakeBackFailures();
+  void Remark(const PrefBatch& failed);
+  void WriterLoop();
 
   std::unique_ptr<PrefBackend> backend_;
-  Map values_;
-  DirtySet dirty_;
+  Map entries_;
+  std::vector<Node*> dirty_;  // entries marked dirty, in order of first change
+  std::size_t size_ = 0;      // present entries
   bool deleteAll_ = false;
-  double flushInterval_ = 1.0;
-  double lastFlush_ = 0;
+  double flushInterval_ = 1.0;  // real seconds
+  bool timing_ = false;         // the write-behind timer runs
+  double dirtySince_ = 0;       // real seconds: when the timer started
   std::uint64_t flushes_ = 0;
   std::uint64_t sequence_ = 0;
+  bool closed_ = false;
+  std::vector<PrefBatch> failedScratch_;  // TakeBackFailures' working list
 
-  // Writer thread (asynchronous backends only).
+  // Shared with the writer thread; everything below is guarded by mutex_.
   std::thread writer_;
   mutable std::mutex mutex_;
   std::condition_variable wake_;
   std::condition_variable idle_;
-  std::deque<PrefBatch> queue_;
-  bool busy_ = false;
+  std::vector<PrefBatch> pending_;  // handed over, not yet taken by the writer
+  std::vector<PrefBatch> failed_;   // commits that failed, for TakeBackFailures
+  std::vector<PrefBatch> spare_;    // committed batches, reused to avoid allocating
+  std::optional<std::string> lastError_;
+  // A success of a batch with at least this sequence clears lastError_: the
+  // first batch that carries the keys of every failed batch taken back.
+  std::uint64_t clearErrorFrom_ = 0;
+  bool busy_ = false;  // the writer holds batches it took from pending_
   bool stopping_ = false;
-  bool closed_ = false;
+  std::atomic<bool> hasFailures_{false};  // failed_ is not empty; read without the lock
 };
 
 }  // namespace engine

@@ -1,0 +1,53 @@
+#pragma once
+// Where the save lives and how it is opened, before any World exists.
+//
+// The save is <data folder>/save.db with SQLite's -wal and -shm files beside
+// it. Nothing here deletes or overwrites a file: a save that has to go is
+// renamed to a free name that keeps SQLite's naming, so the moved store still
+// opens with its journal (save.db.damaged-1, save.db.damaged-1-wal, ...).
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/prefs/SqlitePrefBackend.h"
+
+namespace engine {
+
+struct SaveStoreOpening {
+  std::unique_ptr<SqlitePrefBackend> backend;  // null when the save cannot be used
+  std::string error;                           // then one line: the caller prints it and stops
+  std::vector<std::string> messages;           // lines for the log, e.g. a damaged store moved aside
+  std::filesystem::path file;                  // <dataDir>/save.db
+  explicit operator bool() const { return backend != nullptr; }
+};
+
+// Creates the folder when needed and checks that it can be written, then
+// opens and checks save.db. A damaged store (not a database, failing its check,
+// not a save store) is moved aside with its journal files, one message line
+// names it and where it went, and a fresh store takes its place. A store that
+// cannot be used for another reason (locked, read-only, I/O) is left alone and
+// reported in `error`, as is a folder that cannot be made or written.
+SaveStoreOpening OpenSaveStore(const std::filesystem::path& dataDir);
+
+// $XDG_DATA_HOME/junkyard when XDG_DATA_HOME is set and absolute, else
+// $HOME/.local/share/junkyard (the account's home folder when HOME is unset).
+// Empty when no home folder is known.
+std::filesystem::path DefaultDataDir();
+
+struct SaveMove {
+  std::filesystem::path movedTo;             // the new name of save.db; empty when nothing was moved
+  std::vector<std::filesystem::path> files;  // every file moved, under its new name
+  std::string error;                         // one line when a move failed (nothing is lost)
+};
+
+// Renames save.db and its journal files to a free save.db.old-N (--fresh).
+// No store may be open on it. Without a save nothing happens.
+SaveMove MoveSaveAside(const std::filesystem::path& dataDir);
+
+// Renames `file` and its journal files to the first free `<file>.<tag>-N`,
+// never replacing an existing file. Files that do not exist are skipped.
+SaveMove MoveStoreAside(const std::filesystem::path& file, std::string_view tag);
+
+}  // namespace engine
