@@ -313,15 +313,24 @@ void Physics::Deliver(EventKind kind, Collider& self, const Ref<Collider>& other
                       const Valid& valid) {
   GameObject& go = self.gameObject();
   const Ref<GameObject> alive(&go);
-  const std::size_t count = go.components().size();
+  std::size_t count = go.components().size();
+  if (kind == EventKind::Exit) {
+    // An Exit that ends a contact while its Enter is still being sent to this
+    // object reaches only the components that already had the Enter.
+    for (const Delivery& d : deliveries_)
+      if (d.object == &go && d.self == &self && d.other == other.get()) count = std::min(count, d.reached);
+  }
+  const std::size_t slot = deliveries_.size();
+  if (kind == EventKind::Enter) deliveries_.push_back(Delivery{&go, &self, other.get(), 0});
   for (std::size_t i = 0; i < count; ++i) {
-    if (!alive || go.destroyRequested() || i >= go.components().size() || !valid()) return;
+    if (!alive || go.destroyRequested() || i >= go.components().size() || !valid()) break;
     Component* c = go.components()[i].get();
     if (!c->enabled() || !c->awoken()) continue;
     if (requireActive && !c->isActiveAndEnabled()) continue;
     Collider& o = *other.get();
     switch (kind) {
       case EventKind::Enter:
+        deliveries_[slot].reached = i + 1;
         c->OnTriggerEnter(o);
         break;
       case EventKind::Stay:
@@ -332,6 +341,7 @@ void Physics::Deliver(EventKind kind, Collider& self, const Ref<Collider>& other
         break;
     }
   }
+  if (kind == EventKind::Enter) deliveries_.resize(slot);
 }
 
 // --------------------------------------------------------------- queries ---

@@ -129,6 +129,14 @@ class Physics {
     Ref<Collider> a, b;
     std::uint64_t serialA, serialB;
   };
+  // An Enter being sent to an object's components; reached counts the
+  // components already called, so an Exit that interrupts it goes only to them.
+  struct Delivery {
+    const GameObject* object;
+    const Collider* self;
+    const Collider* other;
+    std::size_t reached;
+  };
   struct BodyVolume {
     Vec3 min, max;
     bool any, solid;
@@ -162,6 +170,7 @@ class Physics {
   std::vector<Contact> found_;           // scratch: this step's overlapping pairs
   std::vector<Contact> merged_;          // scratch
   std::vector<PendingEvent> events_;     // scratch
+  std::vector<Delivery> deliveries_;     // Enters in progress, innermost last
   std::uint64_t lastSerial_ = 0;
   float floorHeight_ = 0;
   bool stepping_ = false;
