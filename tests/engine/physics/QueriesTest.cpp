@@ -80,7 +80,7 @@ TEST_F(Raycast, HitsOnlyWithinTheMaximumDistance) {
     float maxDistance;
     bool hit;
   };
-  for (const Case c : {Case{0.f, false}, Case{4.49f, false}, Case{4.51f, true}, Case{1e6f, true},
+  for (const Case& c : {Case{0.f, false}, Case{4.49f, false}, Case{4.51f, true}, Case{1e6f, true},
                        Case{std::numeric_limits<float>::infinity(), true}}) {
     RaycastHit hit;
     EXPECT_EQ(physics().Raycast(kForward, hit, c.maxDistance), c.hit) << c.maxDistance;
@@ -325,7 +325,7 @@ TEST_F(Overlap, TurnedBoxesMeetOnlyWhenTheirVolumesDo) {
     float offset;  // along x and along z
     bool meets;
   };
-  for (const Case c : {Case{1.6f, true}, Case{1.8f, false}, Case{2.3f, false}}) {
+  for (const Case& c : {Case{1.6f, true}, Case{1.8f, false}, Case{2.3f, false}}) {
     SCOPED_TRACE(c.offset);
     auto& b = Box("b", {c.offset, 0, c.offset}, {2, 2, 2});
     b.transform().eulerAngles({0, 45, 0});
