@@ -89,6 +89,23 @@ TEST_F(CharacterController, StopsInAnInsideCorner) {
   }
 }
 
+TEST_F(CharacterController, StopsInANarrowCorner) {
+  // Two walls whose faces meet at (0, 5) in a V 60 degrees wide, open
+  // towards the player: the body ends on the V's axis touching both faces,
+  // r / sin(30 degrees) = 1 m short of the apex.
+  const Vec3 apex(0, 1, 5);
+  for (const float yaw : {60.f, -60.f}) {
+    const engine::Quat q = engine::math::Euler(0, yaw, 0);
+    auto& wall = Box("wall", apex + q * Vec3(0, 0, 0.5f), {40, 2, 1});
+    wall.transform().rotation(q);
+  }
+  Player({0, 1, 0});
+  Walk({0, 0, 10});
+  EXPECT_NEAR(At().x, 0.f, kTol);
+  EXPECT_NEAR(At().z, 4.f, 2 * kTol);
+  EXPECT_FALSE(InsideSolid());
+}
+
 TEST_F(CharacterController, ALongMoveDoesNotPassThroughAThinWall) {
   Box("screen", {2, 1, 0}, {0.05f, 2, 10});
   Player({0, 1, 0});

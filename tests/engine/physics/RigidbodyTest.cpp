@@ -52,6 +52,18 @@ TEST_F(Rigidbody, FallsUnderGravityAndLandsOnTheFloorPlane) {
   }
 }
 
+TEST_F(Rigidbody, StopsWhereItLands) {
+  auto& body = Crate({0, 2, 0});
+  body.velocity({3, 0, -2});  // thrown
+  Seconds(1);
+  ASSERT_TRUE(body.isResting());
+  const Vec3 landed = body.transform().position();
+  EXPECT_GT(landed.x, 1.f);  // it flew before it landed
+  Seconds(1);
+  EXPECT_EQ(body.transform().position(), landed);
+  EXPECT_EQ(body.velocity(), Vec3(0));
+}
+
 TEST_F(Rigidbody, LandsOnTheTopOfASolidColliderBelowIt) {
   struct Case {
     const char* name;

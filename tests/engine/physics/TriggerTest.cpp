@@ -81,6 +81,19 @@ TEST_F(TriggerContacts, EnterStayExitFollowAMovingKinematicBody) {
   }
 }
 
+TEST_F(TriggerContacts, ExitsComeBeforeEntersWithinAStep) {
+  // The younger zone is left as the older one is entered: the exit still
+  // comes first, so code that tracks "the zone I am in" ends up right.
+  auto& ahead = Box("ahead", {3, 0, 0}, {2, 2, 2}, true);
+  Box("here", {0, 0, 0}, {2, 2, 2}, true);
+  auto& cart = Box("cart", {0, 0, 0}, {1, 1, 1});
+  cart.gameObject().AddComponent<TriggerRecorder>(&heard, "cart");
+  Frames(1);
+  heard.clear();
+  cart.transform().position(ahead.transform().position());
+  EXPECT_EQ(Frame(), (Calls{"cart:Exit:here", "cart:Enter:ahead"}));
+}
+
 TEST_F(TriggerContacts, NoEventsWhileGameTimeStandsStill) {
   MakeZoneAndCart();
   cart->transform().position({0, 0, 0});
