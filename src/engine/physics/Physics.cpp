@@ -55,8 +55,6 @@ void Physics::Shutdown() {
   events_.clear();
 }
 
-// ---------------------------------------------------------- registration ---
-
 void Physics::Register(Collider& c) {
   if (c.physics_) return;
   c.physics_ = this;
@@ -128,8 +126,6 @@ void Physics::Unregister(Rigidbody& b) {
   b.physics_ = nullptr;
   b.slot_ = Rigidbody::kNoSlot;
 }
-
-// ------------------------------------------------------------------ step ---
 
 void Physics::Step(float dt) {
   if (shutdown_ || stepping_ || dt <= 0) return;
@@ -249,9 +245,10 @@ void Physics::MergeContacts() {
     if (j == found_.size() ||
         (i < contacts_.size() && Before(contacts_[i].idA, contacts_[i].idB, found_[j].idA, found_[j].idB))) {
       const Contact& k = contacts_[i++];
-      events_.push_back(PendingEvent{EventKind::Exit, Ref<Collider>(k.a), Ref<Collider>(k.b), k.a->serial_,
-                                     k.b->serial_});
-    } else if (i < contacts_.size() && contacts_[i].idA == found_[j].idA && contacts_[i].idB == found_[j].idB) {
+      events_.push_back(
+          PendingEvent{EventKind::Exit, Ref<Collider>(k.a), Ref<Collider>(k.b), k.a->serial_, k.b->serial_});
+    } else if (i < contacts_.size() && contacts_[i].idA == found_[j].idA &&
+               contacts_[i].idB == found_[j].idB) {
       merged_.push_back(contacts_[i++]);
       merged_.back().fresh = false;
       ++j;
@@ -343,8 +340,6 @@ void Physics::Deliver(EventKind kind, Collider& self, const Ref<Collider>& other
   }
   if (kind == EventKind::Enter) deliveries_.resize(slot);
 }
-
-// --------------------------------------------------------------- queries ---
 
 bool Physics::Raycast(const Ray& rayIn, RaycastHit& hit, float maxDistance, LayerMask mask,
                       bool hitTriggers) const {

@@ -12,10 +12,12 @@
 //     lasting ones (each group in a fixed order of the colliders' ids)
 // Each event goes to every enabled component of the object on each side:
 // collider A's object gets OnTriggerEnter(B), then B's object gets
-// OnTriggerEnter(A). Components may enable, disable and destroy colliders and
-// objects from inside these callbacks: every call is checked first, and a
-// pending Enter or Stay is dropped once either collider has left physics since
-// it was collected. Objects waiting for destruction get no calls.
+// OnTriggerEnter(A). Enter and Stay reach components that are active and
+// enabled; Exit reaches enabled components even of an object just made
+// inactive. Components may enable, disable and destroy colliders and objects
+// from inside these callbacks: every call is checked first, and a pending
+// Enter or Stay is dropped once either collider has left physics since it was
+// collected. Objects waiting for destruction get no calls.
 //
 // A collider that leaves physics (disabled, deactivated, destroyed) ends its
 // contacts at once:
@@ -23,8 +25,10 @@
 //   own object   gets OnTriggerExit(other) unless it is being destroyed; this
 //                includes an object being deactivated, whose components may
 //                already have had OnDisable
-// so no component keeps a contact it was never told has ended. Registering
-// again reports Enter at the next step.
+// so no component keeps a contact it was never told has ended. Exit goes only
+// to components that were sent the Enter: a contact ended while its Enter is
+// still being sent skips the components not reached yet. Registering again
+// reports Enter at the next step.
 //
 // Queries read the colliders' current transforms; only active, enabled
 // colliders exist for them. Boxes are oriented boxes (Shape.h).
@@ -48,6 +52,7 @@ class CharacterController;
 using LayerMask = std::uint32_t;
 inline constexpr LayerMask kAllLayers = 0xffffffffu;
 
+// Filled by a query that reports a hit; gameObject() and transform() need one.
 struct RaycastHit {
   Collider* collider = nullptr;
   Vec3 point{0, 0, 0};   // world metres
@@ -105,7 +110,7 @@ class Physics {
   struct Proxy {
     Collider* collider;
     GameObject* object;
-    Rigidbody* body;  // attached body, refreshed each step
+    Rigidbody* body;   // attached body, refreshed each step
     std::uint64_t id;  // the collider's instance id
     Shape shape;
     bool trigger;

@@ -44,8 +44,8 @@ class Rigidbody final : public Component {
  private:
   friend class Physics;
   static constexpr std::uint32_t kNoSlot = 0xffffffffu;
-  Physics* physics_ = nullptr;     // set while registered
-  std::uint32_t slot_ = kNoSlot;   // index in the physics' body list
+  Physics* physics_ = nullptr;    // set while registered
+  std::uint32_t slot_ = kNoSlot;  // index in the physics' body list
   Vec3 velocity_{0, 0, 0};
   bool isKinematic_ = false;
   bool useGravity_ = true;

@@ -12,8 +12,8 @@ Shape Shape::Box(const Vec3& center, const Quat& rotation, const Vec3& halfSize)
   s.center = center;
   s.axes = glm::mat3_cast(rotation);
   s.half = glm::abs(halfSize);
-  const Vec3 ext = glm::abs(s.axes[0]) * s.half.x + glm::abs(s.axes[1]) * s.half.y +
-                   glm::abs(s.axes[2]) * s.half.z;
+  const Vec3 ext =
+      glm::abs(s.axes[0]) * s.half.x + glm::abs(s.axes[1]) * s.half.y + glm::abs(s.axes[2]) * s.half.z;
   s.aabb.center = center;
   s.aabb.extents = ext;
   return s;

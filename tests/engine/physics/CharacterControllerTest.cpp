@@ -164,41 +164,47 @@ TEST_F(CharacterController, StandsOnTheFloorPlaneAndNeverLeavesIt) {
 }
 
 TEST_F(CharacterController, IsBlockedOnlyBySolidsOnItsMaskAtItsHeight) {
+  // Something across the path at x = 2; the body walks 4 m along x.
   struct Case {
     const char* name;
-    std::function<void()> make;  // something across the path at x = 2
+    bool sphere;  // a sphere of radius size.x, else a box of size
+    Vec3 at, size;
+    float tilt;  // degrees about x
+    bool trigger;
+    int layer;
     bool blocks;
   };
   const std::vector<Case> cases{
-      {"a solid box", [this] { Box("thing", {2, 1, 0}, {1, 2, 4}); }, true},
-      {"a solid sphere", [this] { Sphere("thing", {2, 1, 0}, 0.5f); }, true},
-      {"a tilted box", [this] { Box("thing", {2, 1, 0}, {1, 2, 4}).transform().eulerAngles({20, 0, 0}); }, true},
-      {"a trigger", [this] { Box("thing", {2, 1, 0}, {1, 2, 4}, true); }, false},
-      {"a box on another layer", [this] { Box("thing", {2, 1, 0}, {1, 2, 4}, false, 9); }, false},
-      {"a shelf above the head", [this] { Box("thing", {2, 2.5f, 0}, {1, 0.8f, 4}); }, false},
-      {"a plate level with the floor", [this] { Box("thing", {2, -0.4995f, 0}, {1, 1, 4}); }, false},
-      {"a low step", [this] { Box("thing", {2, 0.05f, 0}, {1, 0.1f, 4}); }, true},
-      {"its own child",
-       [this] {
-         auto& child = world().CreateObject("thing", &player->transform());
-         child.transform().localPosition({1, 0, 0});
-         child.AddComponent<engine::BoxCollider>();
-       },
-       false},
+      {"a solid box", false, {2, 1, 0}, {1, 2, 4}, 0, false, 0, true},
+      {"a solid sphere", true, {2, 1, 0}, {0.5f, 0, 0}, 0, false, 0, true},
+      {"a tilted box", false, {2, 1, 0}, {1, 2, 4}, 20, false, 0, true},
+      {"a low step", false, {2, 0.05f, 0}, {1, 0.1f, 4}, 0, false, 0, true},
+      {"a trigger", false, {2, 1, 0}, {1, 2, 4}, 0, true, 0, false},
+      {"a box on a layer off the mask", false, {2, 1, 0}, {1, 2, 4}, 0, false, 9, false},
+      {"a shelf above the head", false, {2, 2.5f, 0}, {1, 0.8f, 4}, 0, false, 0, false},
+      {"a plate level with the floor", false, {2, -0.4995f, 0}, {1, 1, 4}, 0, false, 0, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Player({0, 1, 0}).collisionMask(~(1u << 9));
-    c.make();
-    const bool blocked = Walk({4, 0, 0});
-    EXPECT_EQ(blocked, c.blocks);
+    Collider& thing = c.sphere ? static_cast<Collider&>(Sphere("thing", c.at, c.size.x, c.trigger, c.layer))
+                               : Box("thing", c.at, c.size, c.trigger, c.layer);
+    thing.transform().eulerAngles({c.tilt, 0, 0});
+    EXPECT_EQ(Walk({4, 0, 0}), c.blocks);
     EXPECT_NEAR(At().x, c.blocks ? 1.f : 4.f, c.blocks ? 0.05f : kTol);
-    if (c.blocks) {
-      EXPECT_FALSE(InsideSolid());
-    }
-    for (const char* name : {"thing", "player"})
-      if (engine::GameObject* go = world().Find(name)) world().DestroyImmediate(*go);
+    EXPECT_FALSE(InsideSolid());
+    world().DestroyImmediate(thing.gameObject());
+    world().DestroyImmediate(player->gameObject());
   }
+}
+
+TEST_F(CharacterController, IsNotBlockedByItsOwnChildren) {
+  Player({0, 1, 0});
+  auto& held = world().CreateObject("held", &player->transform());
+  held.transform().localPosition({1, 0, 0});
+  held.AddComponent<engine::BoxCollider>();
+  EXPECT_FALSE(Walk({4, 0, 0}));
+  EXPECT_NEAR(At().x, 4.f, kTol);
 }
 
 // Random walks through a cluttered yard: whatever the moves, no Move may end

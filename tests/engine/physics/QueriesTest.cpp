@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -61,9 +61,9 @@ TEST_F(Raycast, MaskSelectsLayers) {
     LayerMask mask;
     Collider* expected;
   };
-  const std::vector<Case> cases{{kAllLayers, &low},       {1u << 3, &low},
-                                {1u << 8, &high},         {(1u << 8) | (1u << 31), &high},
-                                {1u << 0, nullptr},       {0u, nullptr}};
+  const std::vector<Case> cases{{kAllLayers, &low}, {1u << 3, &low},
+                                {1u << 8, &high},   {(1u << 8) | (1u << 31), &high},
+                                {1u << 0, nullptr}, {0u, nullptr}};
   for (const Case& c : cases) {
     RaycastHit hit;
     const bool any = physics().Raycast(kForward, hit, 100.f, c.mask);
@@ -81,7 +81,7 @@ TEST_F(Raycast, HitsOnlyWithinTheMaximumDistance) {
     bool hit;
   };
   for (const Case& c : {Case{0.f, false}, Case{4.49f, false}, Case{4.51f, true}, Case{1e6f, true},
-                       Case{std::numeric_limits<float>::infinity(), true}}) {
+                        Case{std::numeric_limits<float>::infinity(), true}}) {
     RaycastHit hit;
     EXPECT_EQ(physics().Raycast(kForward, hit, c.maxDistance), c.hit) << c.maxDistance;
   }
@@ -216,21 +216,24 @@ TEST_F(ColliderBounds, FollowPositionRotationScaleAndParents) {
          b.center({0, 1, 0});
          return b;
        },
-       {1, 3, 3}, {1, 2, 3}},
+       {1, 3, 3},
+       {1, 2, 3}},
       {"quarter turn about y",
        [this]() -> Collider& {
          auto& b = Box("b", {0, 0, 0}, {2, 4, 6});
          b.transform().eulerAngles({0, 90, 0});
          return b;
        },
-       {0, 0, 0}, {3, 2, 1}},
+       {0, 0, 0},
+       {3, 2, 1}},
       {"eighth turn about y",
        [this]() -> Collider& {
          auto& b = Box("b", {0, 0, 0}, {2, 2, 2});
          b.transform().eulerAngles({0, 45, 0});
          return b;
        },
-       {0, 0, 0}, {r2, 1, r2}},
+       {0, 0, 0},
+       {r2, 1, r2}},
       {"scaled, with the centre scaled too",
        [this]() -> Collider& {
          auto& b = Box("b", {0, 0, 0}, {1, 1, 1});
@@ -238,14 +241,16 @@ TEST_F(ColliderBounds, FollowPositionRotationScaleAndParents) {
          b.transform().localScale({2, 1, 3});
          return b;
        },
-       {2, 0, 0}, {1, 0.5f, 1.5f}},
+       {2, 0, 0},
+       {1, 0.5f, 1.5f}},
       {"negative scale",
        [this]() -> Collider& {
          auto& b = Box("b", {0, 0, 0}, {1, 1, 1});
          b.transform().localScale({-2, 1, 1});
          return b;
        },
-       {0, 0, 0}, {1, 0.5f, 0.5f}},
+       {0, 0, 0},
+       {1, 0.5f, 0.5f}},
       {"child of a turned, scaled parent",
        [this]() -> Collider& {
          auto& parent = world().CreateObject("p");
@@ -258,14 +263,16 @@ TEST_F(ColliderBounds, FollowPositionRotationScaleAndParents) {
          b.size({1, 2, 3});
          return b;
        },
-       {10, 0, -2}, {3, 2, 1}},
+       {10, 0, -2},
+       {3, 2, 1}},
       {"sphere takes the largest scale",
        [this]() -> Collider& {
          auto& s = Sphere("s", {0, 1, 0}, 0.5f);
          s.transform().localScale({1, 3, 2});
          return s;
        },
-       {0, 1, 0}, {1.5f, 1.5f, 1.5f}},
+       {0, 1, 0},
+       {1.5f, 1.5f, 1.5f}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -289,9 +296,9 @@ class Overlap : public physics_test::PhysicsTest {
 };
 
 TEST_F(Overlap, SphereFindsExactlyTheVolumesItMeets) {
-  Box("face in", {1.4f, 0, 0}, {1, 1, 1});      // near face at 0.9
-  Box("face out", {-1.6f, 0, 0}, {1, 1, 1});    // near face at 1.1
-  Box("corner in", {1.2f, 0, 1.2f}, {1, 1, 1});  // nearest corner 0.99 away
+  Box("face in", {1.4f, 0, 0}, {1, 1, 1});          // near face at 0.9
+  Box("face out", {-1.6f, 0, 0}, {1, 1, 1});        // near face at 1.1
+  Box("corner in", {1.2f, 0, 1.2f}, {1, 1, 1});     // nearest corner 0.99 away
   Box("corner out", {-1.3f, 0, -1.3f}, {1, 1, 1});  // 1.13 away; its bounds meet the sphere's
   Sphere("ball in", {0, 1.9f, 0}, 1.f);
   Sphere("ball out", {0, -2.1f, 0}, 1.f);
@@ -306,8 +313,8 @@ TEST_F(Overlap, SphereFindsExactlyTheVolumesItMeets) {
 }
 
 TEST_F(Overlap, BoxHonoursItsOrientation) {
-  Box("near x", {1.3f, 0, 0}, {0.2f, 0.2f, 0.2f});   // spans x 1.2..1.4
-  Sphere("off corner", {1.6f, 1.6f, 0}, 0.6f);       // 0.85 from the corner
+  Box("near x", {1.3f, 0, 0}, {0.2f, 0.2f, 0.2f});  // spans x 1.2..1.4
+  Sphere("off corner", {1.6f, 1.6f, 0}, 0.6f);      // 0.85 from the corner
   Sphere("beside", {1.5f, 0, 0}, 0.6f);
   Box("turned", {0, 0, 1.9f}, {1, 1, 1}).transform().eulerAngles({0, 45, 0});  // reaches z 1.19
   EXPECT_EQ(physics().OverlapBox({0, 0, 0}, {1, 1, 1}, found), 1u);

@@ -67,15 +67,13 @@ TEST_F(Rigidbody, StopsWhereItLands) {
 TEST_F(Rigidbody, LandsOnTheTopOfASolidColliderBelowIt) {
   struct Case {
     const char* name;
-    float x;          // crate centre; the table spans x -1..1
+    float x;  // crate centre; the table spans x -1..1
     bool tableTrigger;
-    float restsAt;    // height of the crate's bottom
+    float restsAt;  // height of the crate's bottom
   };
   const std::vector<Case> cases{
-      {"centred", 0.f, false, 1.f},
-      {"overhanging the edge", 1.4f, false, 1.f},
-      {"beside the table", 1.6f, false, 0.f},
-      {"touching the edge only", 1.5f, false, 0.f},
+      {"centred", 0.f, false, 1.f},           {"overhanging the edge", 1.4f, false, 1.f},
+      {"beside the table", 1.6f, false, 0.f}, {"touching the edge only", 1.5f, false, 0.f},
       {"over a trigger", 0.f, true, 0.f},
   };
   for (const Case& c : cases) {

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "engine/physics/Physics.h"
-#include "engine/physics/Shape.h"
 #include "engine/physics/PhysicsFixture.h"
+#include "engine/physics/Shape.h"
 
 using namespace engine;
 
@@ -72,8 +72,8 @@ TEST_F(TriggerContacts, EnterStayExitFollowAMovingKinematicBody) {
     float x;  // cart centre; the cart spans x +- 0.5, the zone -1..1
     Calls expected;
   };
-  const std::vector<Step> steps{{-3.f, none},  {-1.6f, none}, {-1.4f, enter}, {0.f, stay},  {1.4f, stay},
-                                {1.6f, exit},  {3.f, none},   {-1.4f, enter}, {-1.45f, stay}, {-9.f, exit}};
+  const std::vector<Step> steps{{-3.f, none}, {-1.6f, none}, {-1.4f, enter}, {0.f, stay},    {1.4f, stay},
+                                {1.6f, exit}, {3.f, none},   {-1.4f, enter}, {-1.45f, stay}, {-9.f, exit}};
   for (const Step& s : steps) {
     SCOPED_TRACE(s.x);
     cart->transform().position({s.x, 0, 0});
@@ -107,8 +107,8 @@ TEST_F(TriggerContacts, LeavingPhysicsEndsTheContactAndComingBackEntersAgain) {
   struct Case {
     const char* name;
     std::function<void()> end;
-    bool atOnce;        // the exits arrive inside the call, not at the frame's destroy phase
-    bool ownSideHears;  // the cart's own recorder gets the exit
+    bool atOnce;                    // the exits arrive inside the call, not at the frame's destroy phase
+    bool ownSideHears;              // the cart's own recorder gets the exit
     std::function<void()> restore;  // empty when the cart is gone for good
   };
   const std::vector<Case> cases{
@@ -187,7 +187,10 @@ TEST_F(TriggerContacts, OnlyPairsWithATriggerOnDifferentObjectsAndBodiesTouch) {
        },
        1},
       {"trigger and solid on one object",
-       [this] { Box("a", {0, 0, 0}, {1, 1, 1}).gameObject().AddComponent<SphereCollider>().isTrigger(true); }, 0},
+       [this] {
+         Box("a", {0, 0, 0}, {1, 1, 1}).gameObject().AddComponent<SphereCollider>().isTrigger(true);
+       },
+       0},
       {"parent and child colliders of one body",
        [this] {
          auto& a = Box("a", {0, 0, 0}, {1, 1, 1});
@@ -247,7 +250,7 @@ TEST_F(TriggerContacts, DestroyingOneSideInsideItsOwnEnterIsSafe) {
     const char* name;
     bool dirtFirst;  // the dirt's collider is older, so it hears the Enter first
     bool immediate;  // DestroyImmediate instead of Destroy
-    Calls tool;        // what the tool hears over the next frames
+    Calls tool;      // what the tool hears over the next frames
   };
   const std::vector<Case> cases{
       {"deferred, dirt first", true, false, {"tool:Enter:dirt", "tool:Exit:dirt"}},
@@ -388,7 +391,7 @@ TEST_F(TriggerContacts, BroadPhaseFindsExactlyThePairsAFullCheckFinds) {
     maxLive = std::max(maxLive, live.size());
   }
   EXPECT_GT(maxLive, 10u);  // the scene really had contacts to find
-  world_.reset();  // while the trackers' sets still exist
+  world_.reset();           // while the trackers' sets still exist
 }
 
 // Callbacks that switch colliders and objects off and on and destroy them,
@@ -411,7 +414,8 @@ TEST_F(TriggerContacts, CallbacksThatChangeTheSceneKeepEverySequenceConsistent) 
     }
     void Act() {
       const int roll = rng().Range(0, 100);
-      GameObject* target = (*cast)[static_cast<std::size_t>(rng().Range(0, static_cast<int>(cast->size())))].get();
+      GameObject* target =
+          (*cast)[static_cast<std::size_t>(rng().Range(0, static_cast<int>(cast->size())))].get();
       if (!target) return;
       if (roll < 8) {
         if (auto* c = target->GetComponent<Collider>()) c->enabled(!c->enabled());
@@ -433,8 +437,9 @@ TEST_F(TriggerContacts, CallbacksThatChangeTheSceneKeepEverySequenceConsistent) 
   Random& r = world().random();
   auto spawn = [&] {
     const Vec3 p(r.Range(-4.f, 4.f), 0, r.Range(-4.f, 4.f));
-    Collider& c = r.Range(0, 2) == 0 ? static_cast<Collider&>(Sphere("s", p, r.Range(0.3f, 1.2f), true))
-                                     : Box("b", p, {r.Range(0.4f, 2.f), 1, r.Range(0.4f, 2.f)}, r.Range(0, 3) > 0);
+    Collider& c = r.Range(0, 2) == 0
+                      ? static_cast<Collider&>(Sphere("s", p, r.Range(0.3f, 1.2f), true))
+                      : Box("b", p, {r.Range(0.4f, 2.f), 1, r.Range(0.4f, 2.f)}, r.Range(0, 3) > 0);
     auto& a = c.gameObject().AddComponent<Actor>();
     a.cast = &cast;
     a.inContact = &inContact;
