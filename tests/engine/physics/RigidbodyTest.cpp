@@ -165,7 +165,7 @@ TEST_F(Rigidbody, LandsOnTheLowestOfItsCollidersAndIgnoresItsTriggers) {
 }
 
 TEST_F(Rigidbody, ABodyWithoutCollidersLandsAtItsPosition) {
-  auto& go = world().CreateObject("speck");
+  auto& go = world().CreateObject("pebble");
   go.transform().position({0, 3, 0});
   auto& body = go.AddComponent<engine::Rigidbody>();
   Box("table", {0, 0.5f, 0}, {2, 1, 2});
