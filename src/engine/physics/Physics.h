@@ -1,8 +1,185 @@
 #pragma once
-// STUB: to be replaced by the module's real implementation.
+// The world's physics: ray and overlap queries over the registered colliders,
+// gravity for rigid bodies, and trigger contacts.
+//
+// A physics step (world phase 1, only while game time advances):
+//  1. bodies: every non-kinematic rigid body falls and lands (Rigidbody.h)
+//  2. contacts: every pair of registered colliders, at least one a trigger,
+//     whose volumes overlap (touching counts) is a contact; pairs on the same
+//     object or on the same rigid body are not
+//  3. events, collected first, then sent in this order: OnTriggerExit for
+//     contacts that ended, OnTriggerEnter for new ones, OnTriggerStay for
+//     lasting ones (each group in a fixed order of the colliders' ids)
+// Each event goes to every enabled component of the object on each side:
+// collider A's object gets OnTriggerEnter(B), then B's object gets
+// OnTriggerEnter(A). Enter and Stay reach components that are active and
+// enabled; Exit reaches enabled components even of an object just made
+// inactive. Components may enable, disable and destroy colliders and objects
+// from inside these callbacks: every call is checked first, and a pending
+// Enter or Stay is dropped once either collider has left physics since it was
+// collected. Objects waiting for destruction get no calls.
+//
+// A collider that leaves physics (disabled, deactivated, destroyed) ends its
+// contacts at once:
+//   other side   gets OnTriggerExit(collider) unless its object is being destroyed
+//   own object   gets OnTriggerExit(other) unless it is being destroyed; this
+//                includes an object being deactivated, whose components may
+//                already have had OnDisable
+// so no component keeps a contact it was never told has ended. Exit goes only
+// to components that were sent the Enter: a contact ended while its Enter is
+// still being sent skips the components not reached yet. Registering again
+// reports Enter at the next step.
+//
+// Queries read the colliders' current transforms; only active, enabled
+// colliders exist for them. Boxes are oriented boxes (Shape.h).
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "engine/math/Geometry.h"
+#include "engine/object/Object.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/Shape.h"
+
 namespace engine {
+
+class GameObject;
+class Transform;
+class CharacterController;
+
+// Bit i selects layer i of GameObject::layer().
+using LayerMask = std::uint32_t;
+inline constexpr LayerMask kAllLayers = 0xffffffffu;
+
+// Filled by a query that reports a hit; gameObject() and transform() need one.
+struct RaycastHit {
+  Collider* collider = nullptr;
+  Vec3 point{0, 0, 0};   // world metres
+  Vec3 normal{0, 0, 0};  // outward surface normal at the point
+  float distance = 0;    // metres from the ray's origin
+  GameObject& gameObject() const;
+  Transform& transform() const;
+};
+
 class Physics {
  public:
-  void Step(float dt) { (void)dt; }
+  static constexpr float kGravity = 9.81f;  // metres per second squared, downwards
+
+  Physics();
+  ~Physics();
+  Physics(const Physics&) = delete;
+  Physics& operator=(const Physics&) = delete;
+
+  // World phase 1; dt in game seconds, > 0.
+  void Step(float dt);
+
+  // The nearest collider on the mask that the ray enters within maxDistance.
+  // Triggers are hit unless hitTriggers is false; a collider that contains
+  // the ray's origin is not hit.
+  bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, LayerMask mask = kAllLayers,
+               bool hitTriggers = true) const;
+  // Colliders on the mask whose volumes meet the sphere or the oriented box.
+  // Clears results first; returns the count.
+  std::size_t OverlapSphere(const Vec3& center, float radius, std::vector<Collider*>& results,
+                            LayerMask mask = kAllLayers, bool hitTriggers = true) const;
+  std::size_t OverlapBox(const Vec3& center, const Vec3& halfExtents, std::vector<Collider*>& results,
+                         const Quat& orientation = math::Identity(), LayerMask mask = kAllLayers,
+                         bool hitTriggers = true) const;
+
+  // Height of the floor plane bodies land on and the character walks on (world metres).
+  float floorHeight() const { return floorHeight_; }
+  void floorHeight(float y) { floorHeight_ = y; }
+
+  std::size_t colliderCount() const { return proxies_.size(); }
+  std::size_t bodyCount() const { return bodies_.size(); }
+  std::size_t contactCount() const { return contacts_.size(); }
+
+  // Drops every contact without events and stops stepping; the world calls it
+  // before it tears its objects down, so teardown sends no trigger callbacks.
+  void Shutdown();
+
+ private:
+  friend class Collider;
+  friend class Rigidbody;
+  friend class CharacterController;
+
+  enum class EventKind : std::uint8_t { Enter, Stay, Exit };
+
+  // A registered collider and its volume as of the last refresh.
+  struct Proxy {
+    Collider* collider;
+    GameObject* object;
+    Rigidbody* body;   // attached body, refreshed each step
+    std::uint64_t id;  // the collider's instance id
+    Shape shape;
+    bool trigger;
+  };
+  // An entry of the sweep along x, kept nearly sorted from step to step.
+  struct SweepEntry {
+    float minX, maxX;
+    std::uint32_t proxy;
+  };
+  // A pair of colliders, the lower instance id first. toldA / toldB: the
+  // Enter has been sent to that side, so an early end must send it an Exit.
+  struct Contact {
+    std::uint64_t idA, idB;
+    Collider* a;
+    Collider* b;
+    bool fresh;
+    bool toldA, toldB;
+  };
+  struct PendingEvent {
+    EventKind kind;
+    Ref<Collider> a, b;
+    std::uint64_t serialA, serialB;
+  };
+  // An Enter being sent to an object's components; reached counts the
+  // components already called, so an Exit that interrupts it goes only to them.
+  struct Delivery {
+    const GameObject* object;
+    const Collider* self;
+    const Collider* other;
+    std::size_t reached;
+  };
+  struct BodyVolume {
+    Vec3 min, max;
+    bool any, solid;
+  };
+
+  void Register(Collider& c);
+  void Unregister(Collider& c);
+  void Register(Rigidbody& b);
+  void Unregister(Rigidbody& b);
+
+  void RefreshProxies();
+  void StepBodies(float dt);
+  void FindContacts();
+  void MergeContacts();
+  void DispatchEvents();
+  Contact* FindContact(std::uint64_t idA, std::uint64_t idB);
+  template <class Valid>
+  void Deliver(EventKind kind, Collider& self, const Ref<Collider>& other, bool requireActive,
+               const Valid& valid);
+
+  // Non-trigger colliders on the mask whose bounds meet region, other than
+  // those in exclude's subtree (the character controller's own).
+  void CollectSolids(const Bounds& region, LayerMask mask, const Transform* exclude,
+                     std::vector<Shape>& out) const;
+
+  std::vector<Proxy> proxies_;
+  std::vector<SweepEntry> sweep_;
+  std::vector<Rigidbody*> bodies_;
+  std::vector<BodyVolume> bodyVolumes_;  // scratch, one per body
+  std::vector<Contact> contacts_;        // sorted by (idA, idB)
+  std::vector<Contact> found_;           // scratch: this step's overlapping pairs
+  std::vector<Contact> merged_;          // scratch
+  std::vector<PendingEvent> events_;     // scratch
+  std::vector<Delivery> deliveries_;     // Enters in progress, innermost last
+  std::uint64_t lastSerial_ = 0;
+  float floorHeight_ = 0;
+  bool stepping_ = false;
+  bool shutdown_ = false;
 };
+
 }  // namespace engine
