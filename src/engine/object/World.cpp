@@ -44,6 +44,7 @@ World::World(WorldOptions options)
 
 World::~World() {
   tearingDown_ = true;
+  physics_->Shutdown();  // no trigger callbacks while everything is torn down
   // 1. routines first: their frames may hold references to objects
   routines_.Clear();
   // 2. OnDisable and OnDestroy of every live component, newest first, while
