@@ -14,6 +14,8 @@
 
 #include "AllocCounter.h"
 #include "engine/object/World.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
 #include "engine/prefs/PrefStore.h"
 
 namespace {
@@ -145,5 +147,78 @@ BENCHMARK(BM_SteadyFrameAllocations);
 
 }  // namespace
 
+
+namespace {
+// A yard-sized scene: 300 static boxes (stations, each a parent with two child
+// parts), 30 moving triggers. Baseline: the same boxes tested by a plain loop.
+struct Yard {
+  engine::World w;
+  std::vector<engine::GameObject*> movers;
+  Yard() {
+    engine::Random r(5);
+    for (int i = 0; i < 100; ++i) {
+      auto& station = w.CreateObject("station");
+      station.transform().position({r.Range(-20.f, 20.f), 0, r.Range(-20.f, 20.f)});
+      station.transform().rotation(engine::math::Euler(0, r.Range(0.f, 360.f), 0));
+      station.layer(8);
+      station.AddComponent<engine::BoxCollider>().size({1, 1, 1});
+      for (int k = 0; k < 2; ++k) {
+        auto& part = w.CreateObject("part", &station.transform());
+        part.transform().localPosition({0, 1.f + k, 0});
+        part.AddComponent<engine::BoxCollider>().size({0.5f, 0.5f, 0.5f});
+      }
+    }
+    for (int i = 0; i < 30; ++i) {
+      auto& m = w.CreateObject("trigger");
+      m.transform().position({r.Range(-20.f, 20.f), 0.5f, r.Range(-20.f, 20.f)});
+      auto& c = m.AddComponent<engine::SphereCollider>();
+      c.radius(0.5f);
+      c.isTrigger(true);
+      movers.push_back(&m);
+    }
+    w.StepFrames(2);
+  }
+};
+
+void BM_PhysicsFrameYard(benchmark::State& state) {
+  Yard y;
+  float t = 0;
+  for (auto _ : state) {
+    t += 0.016f;
+    for (std::size_t i = 0; i < y.movers.size(); ++i)
+      y.movers[i]->transform().Translate({std::sin(t + static_cast<float>(i)) * 0.05f, 0, 0});
+    y.w.Step();
+  }
+}
+BENCHMARK(BM_PhysicsFrameYard);
+
+void BM_RaycastYard(benchmark::State& state) {
+  Yard y;
+  engine::RaycastHit hit;
+  float a = 0;
+  for (auto _ : state) {
+    a += 0.01f;
+    engine::Ray ray({0, 1.5f, 0}, {std::cos(a), 0, std::sin(a)});
+    benchmark::DoNotOptimize(y.w.physics().Raycast(ray, hit, 2.f, 1u << 8));
+  }
+}
+BENCHMARK(BM_RaycastYard);
+
+void BM_BareBoxLoopYard(benchmark::State& state) {
+  std::vector<engine::Bounds> boxes;
+  engine::Random r(5);
+  for (int i = 0; i < 330; ++i) boxes.emplace_back(engine::Vec3(r.Range(-20.f, 20.f), 0, r.Range(-20.f, 20.f)), engine::Vec3(1));
+  float a = 0;
+  for (auto _ : state) {
+    a += 0.01f;
+    engine::Ray ray({0, 1.5f, 0}, {std::cos(a), 0, std::sin(a)});
+    float best = 2.f, d = 0;
+    for (auto& b : boxes)
+      if (b.IntersectRay(ray, d, best)) best = d;
+    benchmark::DoNotOptimize(best);
+  }
+}
+BENCHMARK(BM_BareBoxLoopYard);
+}  // namespace
 
 BENCHMARK_MAIN();

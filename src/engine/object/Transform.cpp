@@ -7,30 +7,57 @@
 
 namespace engine {
 
-Mat4 Transform::localToWorldMatrix() const {
-  Mat4 local = glm::translate(Mat4(1.f), localPosition_) * glm::mat4_cast(localRotation_) *
-               glm::scale(Mat4(1.f), localScale_);
-  return parent_ ? parent_->localToWorldMatrix() * local : local;
+void Transform::MarkDirty() {
+  if (dirty_) return;  // its descendants are dirty already
+  dirty_ = true;
+  ++version_;
+  for (Transform* c : children_) c->MarkDirty();
+}
+
+void Transform::Refresh() const {
+  if (!dirty_) return;
+  Mat4 local = glm::mat4_cast(localRotation_);
+  local[0] *= localScale_.x;
+  local[1] *= localScale_.y;
+  local[2] *= localScale_.z;
+  local[3] = Vec4(localPosition_, 1.f);
+  if (parent_) {
+    parent_->Refresh();
+    world_ = parent_->world_ * local;
+    worldRotation_ = glm::normalize(parent_->worldRotation_ * localRotation_);
+  } else {
+    world_ = local;
+    worldRotation_ = localRotation_;
+  }
+  dirty_ = false;
+}
+
+const Mat4& Transform::localToWorldMatrix() const {
+  Refresh();
+  return world_;
 }
 
 Mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
 
 Vec3 Transform::position() const {
   if (!parent_) return localPosition_;
-  return parent_->TransformPoint(localPosition_);
+  Refresh();
+  return Vec3(world_[3]);
 }
 
 void Transform::position(const Vec3& p) {
-  localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
+  localPosition(parent_ ? parent_->InverseTransformPoint(p) : p);
 }
 
 Quat Transform::rotation() const {
-  return parent_ ? glm::normalize(parent_->rotation() * localRotation_) : localRotation_;
+  if (!parent_) return localRotation_;
+  Refresh();
+  return worldRotation_;
 }
 
 void Transform::rotation(const Quat& q) {
   const Quat n = glm::normalize(q);
-  localRotation_ = parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * n) : n;
+  localRotation(parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * n) : n);
 }
 
 Vec3 Transform::lossyScale() const {
@@ -43,7 +70,8 @@ void Transform::SetPositionAndRotation(const Vec3& p, const Quat& q) {
 }
 
 Vec3 Transform::TransformPoint(const Vec3& local) const {
-  return Vec3(localToWorldMatrix() * Vec4(local, 1.f));
+  Refresh();
+  return Vec3(world_ * Vec4(local, 1.f));
 }
 
 Vec3 Transform::InverseTransformPoint(const Vec3& world) const {
@@ -51,7 +79,7 @@ Vec3 Transform::InverseTransformPoint(const Vec3& world) const {
 }
 
 void Transform::Rotate(const Vec3& eulerDegrees) {
-  localRotation_ = glm::normalize(localRotation_ * math::Euler(eulerDegrees));
+  localRotation(localRotation_ * math::Euler(eulerDegrees));
 }
 
 void Transform::LookAt(const Vec3& worldPoint, const Vec3& up) {
@@ -75,12 +103,14 @@ bool Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   if (parent_) parent_->DetachChild(this);
   parent_ = newParent;
   if (parent_) parent_->children_.push_back(this);
+  dirty_ = false;  // force the walk: descendants must see the new parent
+  MarkDirty();
   if (worldPositionStays) {
     position(wp);
     rotation(wr);
     const Vec3 ps = parent_ ? parent_->lossyScale() : Vec3(1.f);
-    localScale_ = Vec3(ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y,
-                       ps.z != 0 ? ws.z / ps.z : ws.z);
+    localScale(Vec3(ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y,
+                    ps.z != 0 ? ws.z / ps.z : ws.z));
   }
   owner_->OnParentChanged();
   return true;

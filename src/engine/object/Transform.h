@@ -1,6 +1,7 @@
 #pragma once
 // Position, rotation and scale of a game object relative to its parent.
 // World values are computed from the parent chain on demand.
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -20,13 +21,22 @@ class Transform {
 
   // Local values (relative to the parent).
   const Vec3& localPosition() const { return localPosition_; }
-  void localPosition(const Vec3& p) { localPosition_ = p; }
+  void localPosition(const Vec3& p) {
+    localPosition_ = p;
+    MarkDirty();
+  }
   const Quat& localRotation() const { return localRotation_; }
-  void localRotation(const Quat& q) { localRotation_ = glm::normalize(q); }
+  void localRotation(const Quat& q) {
+    localRotation_ = glm::normalize(q);
+    MarkDirty();
+  }
   const Vec3& localScale() const { return localScale_; }
-  void localScale(const Vec3& s) { localScale_ = s; }
+  void localScale(const Vec3& s) {
+    localScale_ = s;
+    MarkDirty();
+  }
   Vec3 localEulerAngles() const { return math::EulerAngles(localRotation_); }
-  void localEulerAngles(const Vec3& deg) { localRotation_ = math::Euler(deg); }
+  void localEulerAngles(const Vec3& deg) { localRotation(math::Euler(deg)); }
 
   // World values.
   Vec3 position() const;
@@ -42,7 +52,12 @@ class Transform {
   Vec3 right() const { return rotation() * Vec3(1, 0, 0); }
   Vec3 up() const { return rotation() * Vec3(0, 1, 0); }
 
-  Mat4 localToWorldMatrix() const;
+  // Cached; recomputed after this transform or an ancestor changed.
+  const Mat4& localToWorldMatrix() const;
+  // Changes whenever the world pose may have changed (this transform, an
+  // ancestor or the parent changed) since it was last read; a cache keyed on
+  // it is valid while the value stays the same.
+  std::uint32_t version() const { return version_; }
   Mat4 worldToLocalMatrix() const;
   Vec3 TransformPoint(const Vec3& local) const;
   Vec3 InverseTransformPoint(const Vec3& world) const;
@@ -68,6 +83,9 @@ class Transform {
   friend class GameObject;
   friend class World;
   void DetachChild(Transform* c);
+  // Invariant: a dirty transform has only dirty descendants.
+  void MarkDirty();
+  void Refresh() const;
 
   GameObject* owner_;
   Transform* parent_ = nullptr;
@@ -75,6 +93,10 @@ class Transform {
   Vec3 localPosition_{0, 0, 0};
   Quat localRotation_ = math::Identity();
   Vec3 localScale_{1, 1, 1};
+  mutable Mat4 world_{1.f};
+  mutable Quat worldRotation_ = math::Identity();
+  mutable bool dirty_ = true;
+  std::uint32_t version_ = 0;
 };
 
 }  // namespace engine

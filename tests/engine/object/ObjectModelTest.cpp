@@ -236,3 +236,29 @@ TEST_F(ObjectModel, EventListenerMayReplaceTheListenersWhileRunning) {
   EXPECT_EQ(first, 1);
   EXPECT_EQ(replaced, 1);
 }
+
+TEST_F(ObjectModel, CachedWorldPoseFollowsEveryChangeInTheChain) {
+  auto& a = world().CreateObject("a");
+  auto& b = world().CreateObject("b", &a.transform());
+  auto& c = world().CreateObject("c", &b.transform());
+  c.transform().localPosition({0, 0, 1});
+  EXPECT_NEAR(c.transform().position().z, 1, 1e-6);
+  const auto v = c.transform().version();
+  a.transform().position({10, 0, 0});
+  EXPECT_NE(c.transform().version(), v);
+  EXPECT_NEAR(c.transform().position().x, 10, 1e-5);
+  b.transform().localRotation(math::Euler(0, 90, 0));
+  EXPECT_NEAR(c.transform().position().x, 11, 1e-5);
+  EXPECT_NEAR(c.transform().position().z, 0, 1e-5);
+  a.transform().localScale({2, 2, 2});
+  EXPECT_NEAR(c.transform().position().x, 12, 1e-5);
+  // Re-parenting keeps the world pose and later moves of the new parent carry it.
+  auto& d = world().CreateObject("d");
+  c.transform().SetParent(&d.transform(), true);
+  EXPECT_NEAR(c.transform().position().x, 12, 1e-5);
+  d.transform().position({0, 5, 0});
+  EXPECT_NEAR(c.transform().position().y, 5, 1e-5);
+  const auto read = c.transform().version();
+  (void)c.transform().position();
+  EXPECT_EQ(c.transform().version(), read);  // reading alone changes nothing
+}
