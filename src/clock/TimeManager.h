@@ -20,6 +20,7 @@
 //   afternoon  a.x <= p <= a.y     f = (p - a.x) / (a.y - a.x)
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "clock/Lighting.h"
@@ -85,6 +86,9 @@ class TimeManager : public engine::Component {
   void TimeOfDay(float hours);
 
   void ResetEvents();
+  // True when an event of that name exists and has not fired since it was
+  // last armed.
+  bool IsEventArmed(std::string_view eventName) const;
   void UpdateLighting(float timePercent);
   void UpdateMoonLighting(float timePercent);
   void change_skybox(std::shared_ptr<engine::Material> mat);

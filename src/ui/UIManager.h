@@ -108,8 +108,10 @@ class UIManager : public engine::Component {
   void selectLogo(int index);
   void changeName(std::string_view name);
   void NewDay();
-  // The reward of the skip-the-night video: a new day when past 20:00, then
-  // the clock to 08:30 with every hour event due again.
+  // The reward of the skip-the-night video: a new day when tonight's day
+  // change has not happened yet (the clock is at or past the closing hour, or
+  // past midnight while the clock's "NewDay" event is still armed), then the
+  // clock to 08:30 with every hour event due again.
   void SkipTimeReward();
 
   // Cash transaction text shown by the cash setter (restarts its fade timer).
