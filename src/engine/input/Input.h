@@ -53,7 +53,7 @@ class Input final : public Component {
   Vec2 lookDelta_{0, 0};
 };
 
-// The current world's Input, made on first use (see contract 1).
+// The current world's Input, made on first use (see contract 1); needs a current world.
 Input& input();
 
 }  // namespace engine
