@@ -1,16 +1,25 @@
 #include "core/Types.h"
 
+#include <string>
+
 namespace game {
 
 namespace {
-constexpr std::array<std::string_view, 16> kSmallNumbers{"0", "1", "2",  "3",  "4",  "5",  "6",  "7",
-                                                         "8", "9", "10", "11", "12", "13", "14", "15"};
+// Decimal texts of the values a hand-edited asset might hold, made once.
+const std::array<std::string, 1024>& Numbers() {
+  static const std::array<std::string, 1024> numbers = [] {
+    std::array<std::string, 1024> n;
+    for (std::size_t i = 0; i < n.size(); ++i) n[i] = std::to_string(i);
+    return n;
+  }();
+  return numbers;
 }
+}  // namespace
 
 std::string_view Name(MachineType t) {
   const int i = static_cast<int>(t);
   if (i >= 0 && i < kMachineTypeCount) return kMachineTypeNames[static_cast<std::size_t>(i)];
-  if (i >= 0 && i < static_cast<int>(kSmallNumbers.size())) return kSmallNumbers[static_cast<std::size_t>(i)];
+  if (i >= 0 && i < static_cast<int>(Numbers().size())) return Numbers()[static_cast<std::size_t>(i)];
   return "?";
 }
 

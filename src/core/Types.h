@@ -27,7 +27,8 @@ inline constexpr std::array<std::string_view, kMachineTypeCount> kMachineTypeNam
     "Treadmill",  "MetalMachine", "Weight",      "ChangeRoom", "BenchPress", "Bicycle",
     "LatPulldown", "RowMachine",  "MassageChair", "Rack",       "PaperMechine"};
 
-// The name of a type; an out-of-range value (a hand-edited asset) reads as its number.
+// The name of a type; an out-of-range value (a hand-edited asset) reads as its
+// number (0 to 1023; anything else as "?").
 std::string_view Name(MachineType t);
 std::optional<MachineType> MachineTypeFromName(std::string_view name);
 // Every type other than a changing room and a helmet rack is a working machine.

@@ -44,6 +44,9 @@ TEST(MachineTypes, NamesMatchTheirNumbersAndReadBack) {
   EXPECT_EQ(Name(MachineType::MetalMachine), "MetalMachine");
   EXPECT_EQ(Name(MachineType::PaperMechine), "PaperMechine");
   EXPECT_EQ(Name(static_cast<MachineType>(3)), "ChangeRoom");
+  EXPECT_EQ(Name(static_cast<MachineType>(11)), "11");
+  EXPECT_EQ(Name(static_cast<MachineType>(700)), "700");
+  EXPECT_EQ(Name(static_cast<MachineType>(-1)), "?");
   for (int i = 0; i < kMachineTypeCount; ++i) {
     auto t = static_cast<MachineType>(i);
     EXPECT_EQ(MachineTypeFromName(Name(t)), t);
