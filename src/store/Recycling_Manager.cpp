@@ -45,9 +45,9 @@ void Recycling_Manager::Cash(float v) {
   UIManager* ui = UIManager::instance;
   if (ui) {
     if (v < old)
-      ui->ShowTransaction("-" + General(old - v), engine::Color(1, 0, 0, 1));
+      ui->ShowTransaction(engine::Str("-", General(old - v)), engine::Color(1, 0, 0, 1));
     else
-      ui->ShowTransaction("+" + General(v - old), engine::Color(0, 1, 0, 1));
+      ui->ShowTransaction(engine::Str("+", General(v - old)), engine::Color(0, 1, 0, 1));
   }
   engine::prefs().SetFloat(kCashKey, v);
   if (ui) ui->UpdateCashBar();
