@@ -11,8 +11,11 @@
 //     whatever the start-up order of the stations)
 //  3. GymWall and ExpansionGarbage shown below level 2
 //  4. the customer spawner starts (whatever the doors' state)
-//  5. clouds shown at night (TimeOfDay >= 19 or <= 5), tested only here
+//  5. clouds shown at night (TimeOfDay >= 19 or <= 5), tested only here;
+//     left as placed when there is no clock
 //  6. the ad break is registered
+// Steps 4 and 6, and the spawner start of ShopStatus and CustomersStatus,
+// join with the spawner and the ad break; the steps keep their numbers.
 //
 // Doors (ShopStatus), a truth table:
 //   request  customers inside  doors (1 s tween)   routines          isShopOpen  sign
