@@ -11,7 +11,8 @@ namespace game {
 
 struct Gradient {
   std::vector<std::pair<float, engine::Color>> keys;  // (time in [0, 1], colour), sorted by time
-  // Linear blend between the surrounding keys; clamps outside the first and last.
+  // Linear blend between the surrounding keys; clamps outside the first and
+  // last (NaN reads as the first key). No keys: white. Never allocates.
   engine::Color Evaluate(float t) const;
 };
 

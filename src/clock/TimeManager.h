@@ -8,16 +8,21 @@
 //  1. advance: TimeOfDay += scaled frame time / CycleDuration * 24, wrapped to [0, 24)
 //  2. lighting with p = TimeOfDay / 24 (sun; moon when enabled and present)
 //  3. events: each armed event within eventsTolerance hours of its hour fires
-//     once (list order), then the midnight re-arm (once per midnight, below
-//     ResetEventsTime)
-//  4. clock text "hh:mm AM|PM"
+//     once (list order: executed set, listeners run, "Event: " + name
+//     logged), then the midnight re-arm (once per midnight, below
+//     ResetEventsTime). The distance does not wrap around midnight.
+//  4. clock text "hh:mm AM|PM" into the HUD's clockText
+// Listeners run inside Update; they may move the clock or re-arm the events,
+// but must not add or remove entries of `events` while they run.
 //
 // Phases of the day fraction p, with m = morningInterval and a = afterNoonInterval,
 // tested in this order:
 //   night      p < m.x or p > a.y
-//   morning    m.x <= p <= m.y     f = (p - m.x) / (m.y - m.x)
+//   morning    m.x <= p <= m.y     f = (p - m.x) / (m.y - m.x), clamped to [0, 1]
 //   midday     m.y <  p <  a.x
-//   afternoon  a.x <= p <= a.y     f = (p - a.x) / (a.y - a.x)
+//   afternoon  a.x <= p <= a.y     f = (p - a.x) / (a.y - a.x), clamped to [0, 1]
+//   (none)     only for a NaN p: the computed values keep last frame's
+// f is 0 in an interval of zero width.
 #include <memory>
 #include <string>
 #include <string_view>
@@ -79,9 +84,10 @@ class TimeManager : public engine::Component {
   engine::Vec2 MoonIntensity{0.f, 1.f};  // day (x), night (y)
   float MoonShadowStrength = 0.5f;
 
-  // The time of day in hours, in [0, 24), kept only in the preference store.
-  // A saved value outside [0, 24) or not a number is brought back into range
-  // (with one log line) when read.
+  // The time of day in hours, in [0, 24), kept only in the preference store
+  // (default: the store's opening hour, else 9). A saved value outside
+  // [0, 24) is wrapped into it, a NaN or infinite one becomes the default;
+  // either is written back with one error line. Writers keep it in [0, 24).
   float TimeOfDay() const;
   void TimeOfDay(float hours);
 
@@ -89,15 +95,28 @@ class TimeManager : public engine::Component {
   // True when an event of that name exists and has not fired since it was
   // last armed.
   bool IsEventArmed(std::string_view eventName) const;
+  // Ambient and fog from the preset at p (nothing without a Preset); then,
+  // with a sun: its colour, world rotation, intensity, shadow strength (when
+  // IsShadowChangeOn) and the sky parameter (when IsSkyBoxOn).
   void UpdateLighting(float timePercent);
+  // The moon's intensity and shadow strength, and its local rotation when
+  // IsMoonRotationOn; nothing without a moon.
   void UpdateMoonLighting(float timePercent);
+  // Makes mat the scene's sky material.
   void change_skybox(std::shared_ptr<engine::Material> mat);
 
-  // "hh:mm AM|PM" for a time of day.
+  // "hh:mm AM|PM" for a time of day in hours (12-hour clock, 0 h is 12 AM);
+  // hours outside [0, 24) are wrapped, a non-finite value reads as 0.
   static std::string ClockText(float hours);
 
   void Start() override;
   void Update() override;
+
+ private:
+  enum class Phase { None, Night, Morning, Midday, Afternoon };
+  // The phase of the day fraction p; f receives the progress through the
+  // morning or afternoon.
+  Phase PhaseOf(float p, float& f) const;
 };
 
 }  // namespace game

@@ -11,12 +11,26 @@
 //     whatever the start-up order of the stations)
 //  3. GymWall and ExpansionGarbage shown below level 2
 //  4. the customer spawner starts (whatever the doors' state)
-//  5. clouds shown at night (TimeOfDay >= 19 or <= 5), tested only here
+//  5. clouds shown at night (TimeOfDay >= 19 or <= 5), tested only here;
+//     left as placed when there is no clock
 //  6. the ad break is registered
+// Steps 4 and 6, and the spawner start of ShopStatus and CustomersStatus,
+// join with the spawner and the ad break; the steps keep their numbers.
+//
+// Doors (ShopStatus), a truth table:
+//   request  customers inside  doors (1 s tween)   routines          isShopOpen  sign
+//   open     any               135 / -135 deg      stopped, spawner  true        OpenSign
+//   close    none              0 / 0 deg           stopped           false       CloseSign
+//   close    some              unchanged           unchanged         unchanged   unchanged
+// An open request while open runs the same row again: the routines restart.
+//
+// Day: GymTimeEnded goes true at the closing event (DayEnded) and false at the
+// opening event (DayStarted); it is not saved.
 #include <string>
 #include <vector>
 
 #include "engine/object/World.h"
+#include "engine/tween/Tween.h"
 
 namespace engine {
 class Light;
@@ -65,19 +79,27 @@ class Recycling_Manager : public engine::Component {
   std::vector<engine::Transform*> changingQueueSlots;
 
   // The player's cash, saved under "GymCash". Writing it shows the signed
-  // change on the HUD, refreshes the cash bar and plays the cash sound.
+  // change on the HUD, refreshes the cash bar and plays the cash sound. A
+  // saved value that is not finite (a damaged save) reads as 0, is written
+  // back and logged once.
   static float Cash();
   static void Cash(float v);
 
   // Opens (true) or closes (false) the doors; a close is refused silently while
   // customers are inside.
   void ShopStatus(bool open);
+  // false stops every routine of the store; true starts the spawner without
+  // stopping anything.
   void CustomersStatus(bool enable);
   void DayStarted();
   void DayEnded();
+  // Deactivates and reactivates the player, so its components re-run their
+  // enable-time set-up.
   void PlayerReset();
-  // Hides the HUD canvases for the length of the expansion cut-scene; run on
-  // the level manager, so the store's stops do not cut it short.
+  // Hides the HUD canvases for `wait` game seconds (the expansion cut-scene)
+  // and shows them again (PlayerCanvas only if it was shown). Started on the
+  // level manager, so the store's stops do not cut it short; it touches
+  // nothing of the store, only the HUD through its slot.
   engine::Routine Level3Anim(float wait);
 
   // Adds a station to PurchasedMachines unless it is listed already.
@@ -87,7 +109,16 @@ class Recycling_Manager : public engine::Component {
   }
 
   void Start() override;
-  void Update() override;
+
+ private:
+  void ReadTutorialFlag();
+  void RebuildLists();
+  void ShowExpansionByLevel();
+  void ShowCloudsAtNight();
+  void TurnDoors(float leftDegrees, float rightDegrees);
+
+  engine::Tween doorLeftTween_;
+  engine::Tween doorRightTween_;
 };
 
 }  // namespace game

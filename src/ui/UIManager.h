@@ -5,10 +5,20 @@
 // opening-hours banner, the cash error and the notice box, pause and resume,
 // the return to the main menu, the rename panel, and the start of a new day.
 //
-// Transient texts: the notice box fades out 2 s after its last notice, the
-// cash transaction text 1.5 s after its last change (a newer one restarts the
-// timer), both on real time so they also clear while paused; the Loading
-// overlay is hidden once the scene has run its first frame.
+// Over the frames:
+//  1. Awake shows Loading. Start (first frame) fills the cash bar, the day
+//     counter, the store's name and logo and the banner text; Loading is
+//     hidden in the first frame after that (the scene has run one frame).
+//  2. Every frame the banner is shown outside the opening hours
+//     [ShopOpenTime, ShopCloseTime) and hidden inside them.
+//  3. Transient texts: the notice box is hidden 2 s after its last notice,
+//     the cash transaction text 1.5 s after its last change (a newer one
+//     restarts the timer), both on real time so they also clear while paused.
+//  4. Pause fades the pause panel in over 0.3 real seconds and stops game
+//     time; resume fades it out over 0.3 real seconds, hides it at the end
+//     of the fade and restarts game time. A new fade replaces a running one,
+//     so a quick pause after a resume never ends with the panel hidden.
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -89,8 +99,8 @@ class UIManager : public engine::Component {
   engine::Slider* CamSensSlider = nullptr;
 
   // Saved values.
-  int Day() const;     // "Day", default 1
-  void Day(int day);   // also refreshes the day counter
+  int Day() const;       // "Day", default 1
+  void Day(int day);     // also refreshes the day counter
   static int GymLogo();  // "Logo", default 0
   static void GymLogo(int index);
   static std::string RecycleStoreName();  // "RecycleStore", default "Junkyard"
@@ -98,7 +108,9 @@ class UIManager : public engine::Component {
 
   void UpdateDay();
   void UpdateCashBar();
-  // Flashes the not-enough-cash error for 1 s of game time; the caller starts it.
+  // Flashes the not-enough-cash error for 1 s of game time; the caller starts
+  // it. Overlapping flashes end with the earliest; a flash whose routine is
+  // stopped (its owner deactivated) is hidden at once, never left on screen.
   engine::Routine ShowCashError();
   void showNotification(std::string_view message);
   void PauseGame();
@@ -115,16 +127,26 @@ class UIManager : public engine::Component {
   void SkipTimeReward();
 
   // Cash transaction text shown by the cash setter (restarts its fade timer).
+  // The amount text is the caller's; this only shows it.
   void ShowTransaction(std::string_view text, const engine::Color& color);
 
   void Awake() override;
   void Start() override;
   void Update() override;
 
+  static constexpr double kNoticeSeconds = 2.0;       // real seconds a notice stays
+  static constexpr double kTransactionSeconds = 1.5;  // real seconds a cash change stays
+  static constexpr float kPauseFadeSeconds = 0.3f;    // real seconds
+  static constexpr float kCashErrorSeconds = 1.f;     // game seconds
+  static constexpr float kRenameCost = 5.f;           // cash
+
  private:
-  double notificationShownAt_ = -1;  // real seconds
-  double transactionShownAt_ = -1;   // real seconds
-  bool firstFrameDone_ = false;
+  void FadePausePanel(float to, bool hideAtEnd);
+
+  double notificationShownAt_ = -1;  // real seconds; below 0: nothing to hide
+  double transactionShownAt_ = -1;   // real seconds; below 0: nothing to hide
+  std::uint64_t startFrame_ = 0;     // frame of Start
+  bool loadingHidden_ = false;
 };
 
 }  // namespace game

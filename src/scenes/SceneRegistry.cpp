@@ -1,0 +1,28 @@
+#include "scenes/SceneRegistry.h"
+
+#include <array>
+#include <string_view>
+
+#include "scenes/Trellwick.h"
+
+namespace game::scenes {
+
+namespace {
+
+struct SceneEntry {
+  std::string_view name;
+  void (*build)(engine::Scene&);
+};
+
+// One row per scene.
+constexpr std::array kScenes{
+    SceneEntry{kTrellwickScene, static_cast<void (*)(engine::Scene&)>(&BuildTrellwick)},
+};
+
+}  // namespace
+
+void RegisterScenes(engine::SceneManager& scenes) {
+  for (const SceneEntry& entry : kScenes) scenes.Register(std::string(entry.name), entry.build);
+}
+
+}  // namespace game::scenes

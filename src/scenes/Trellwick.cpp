@@ -1,0 +1,49 @@
+#include "scenes/Trellwick.h"
+
+#include <utility>
+
+#include "engine/object/World.h"
+#include "scenes/TrellwickBuilder.h"
+
+namespace game::scenes {
+
+engine::GameObject& TrellwickContext::Keep(engine::GameObject& go, std::string key) {
+  index->Add(key.empty() ? go.name() : std::move(key), go);
+  return go;
+}
+
+TrellwickBuilder::TrellwickBuilder(engine::Scene& scene, TrellwickConfig config) {
+  ctx_.config = std::move(config);
+  ctx_.scene = &scene;
+}
+
+void TrellwickBuilder::Build() {
+  ctx_.root = &engine::CreateObject(std::string(kTrellwickScene));
+  ctx_.index = &ctx_.root->AddComponent<SceneIndex>();
+  Managers();
+  Hud();
+  Sound();
+  Yard();
+  Stations();
+  Points();
+  Lighting();
+  ClockEvents();
+}
+
+void BuildTrellwick(engine::Scene& scene, const TrellwickConfig& config) {
+  TrellwickBuilder builder(scene, config);
+  builder.Build();
+}
+
+void BuildTrellwick(engine::Scene& scene) {
+  TrellwickConfigLoad load = LoadTrellwickConfig(TrellwickConfigPath());
+  if (!load.ok()) {
+    engine::log().Error(
+        engine::Str("Trellwick: ", load.error, " (building the yard from the built-in defaults)"));
+    BuildTrellwick(scene, TrellwickConfig{});
+    return;
+  }
+  BuildTrellwick(scene, *load.config);
+}
+
+}  // namespace game::scenes

@@ -1,0 +1,196 @@
+#pragma once
+// Tunables and layout of the gameplay scene, read from assets/trellwick.json.
+//
+// Every member has a default, and the defaults together are a complete,
+// valid yard: a file that leaves a member out keeps the default, and the
+// scene builder falls back to TrellwickConfig{} when the file cannot be used.
+// JSON keys are the member names below.
+//
+// Geometry: metres, Y up, the engine's left-handed axes. The main yard is a
+// rectangle of yard.size centred on the origin; its front fence (with the
+// entrance) runs along z = -size.y / 2, the street lies in front of it, and
+// the expansion area adjoins the back fence (z from size.y / 2 to
+// size.y / 2 + expansion.depth), closed off by the GymWall until it opens.
+// Yaw is in degrees about Y; an object with yaw 0 faces +Z (into the yard).
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/json/JsonRecord.h"
+#include "engine/math/Math.h"
+
+namespace game::scenes {
+
+// One hour event of the clock. `call` names what it does.
+struct HourEventConfig {
+  std::string eventName;      // written to the log when it fires
+  std::optional<float> Time;  // hours in [0, 24); null: the store's opening hour for
+                              // "DayStarted", its closing hour for "DayEnded"
+  std::string call;           // "DayStarted", "DayEnded" or "NewDay"
+};
+JY_JSON_RECORD(HourEventConfig, eventName, Time, call)
+
+struct ClockConfig {
+  float CycleDuration = 360;  // real seconds for one 24-hour day
+  bool RandomStartTime = false;
+  bool IsEventsOn = true;
+  float eventsTolerance = 0.2f;  // hours
+  float ResetEventsTime = 0.1f;  // hours
+  // NewDay lies just after the midnight re-arm (below ResetEventsTime) and
+  // beyond its tolerance, so the re-arm never lets it fire twice in a night.
+  std::vector<HourEventConfig> events{{"DayStarted", std::nullopt, "DayStarted"},
+                                      {"DayEnded", std::nullopt, "DayEnded"},
+                                      {"NewDay", 0.3f, "NewDay"}};
+};
+JY_JSON_RECORD(ClockConfig, CycleDuration, RandomStartTime, IsEventsOn, eventsTolerance, ResetEventsTime,
+               events)
+
+struct GradientKeyConfig {
+  float time = 0;  // day fraction in [0, 1]; keys in increasing order
+  engine::Color color;
+};
+JY_JSON_RECORD(GradientKeyConfig, time, color)
+
+struct LightingConfig {
+  std::vector<GradientKeyConfig> AmbientColor;
+  std::vector<GradientKeyConfig> DirectionalColor;
+  std::vector<GradientKeyConfig> FogColor;
+  std::string rotationAxis = "X";              // "X" or "Y": the axis the sun and moon turn about
+  engine::Vec2 morningInterval{0.22f, 0.38f};  // day fractions
+  engine::Vec2 afterNoonInterval{0.7f, 0.83f};
+  engine::Vec2 lightIntensity{0.05f, 1.1f};  // sun at night (x), at midday (y)
+  bool IsShadowChangeOn = true;
+  float shadowStrength = 0.6f;
+  bool IsSkyBoxOn = true;
+  std::string customPropertyName = "_NightAmount";  // float parameter of the sky material
+  engine::Color skyColor{0.45f, 0.65f, 0.9f, 1.f};
+  bool IsMoonActive = true;
+  bool IsMoonRotationOn = true;
+  engine::Vec2 MoonIntensity{0.f, 0.35f};  // by day (x), at night (y)
+  float MoonShadowStrength = 0.3f;
+  engine::Color moonColor{0.6f, 0.7f, 1.f, 1.f};
+  engine::Vec3 sunEulerAngles{50, -30, 0};  // degrees, before the clock turns it
+  engine::Vec3 moonEulerAngles{-50, 150, 0};
+  bool fog = true;
+  float fogDensity = 0.01f;  // per metre
+
+  LightingConfig();  // the default gradients
+};
+JY_JSON_RECORD(LightingConfig, AmbientColor, DirectionalColor, FogColor, rotationAxis, morningInterval,
+               afterNoonInterval, lightIntensity, IsShadowChangeOn, shadowStrength, IsSkyBoxOn,
+               customPropertyName, skyColor, IsMoonActive, IsMoonRotationOn, MoonIntensity,
+               MoonShadowStrength, moonColor, sunEulerAngles, moonEulerAngles, fog, fogDensity)
+
+struct StationConfig {
+  std::string type = "MetalMachine";  // a MachineType name
+  int Id = 0;                         // unique per type (it is part of the saved keys)
+  bool owned = false;                 // owned from the start of every game
+  float price = 0;                    // catalogue price, cash
+  engine::Vec3 position{0, 0, 0};     // on the floor
+  float yaw = 0;                      // degrees; the station faces its local +Z
+};
+JY_JSON_RECORD(StationConfig, type, Id, owned, price, position, yaw)
+
+struct PointConfig {
+  engine::Vec3 position{0, 0, 0};
+  float yaw = 0;  // degrees
+};
+JY_JSON_RECORD(PointConfig, position, yaw)
+
+struct PointsConfig {
+  PointConfig counterLineHead{{-5.5f, 0, -6.5f}, 0};  // head of the counter line, facing the counter
+  PointConfig exit{{4.5f, 0, -16}, 180};              // leaving customers walk here (on the street)
+  PointConfig spawn{{-4.5f, 0, -16}, 0};              // new customers appear here, facing the entrance
+  PointConfig playerStart{{0, 0, -9}, 0};
+  std::vector<PointConfig> changingQueueSlots{// at least five standing places, front first
+                                              {{-10, 0, 2}, 0},     {{-10, 0, 0.8f}, 0},
+                                              {{-10, 0, -0.4f}, 0}, {{-10, 0, -1.6f}, 0},
+                                              {{-10, 0, -2.8f}, 0}, {{-10, 0, -4}, 0}};
+};
+JY_JSON_RECORD(PointsConfig, counterLineHead, exit, spawn, playerStart, changingQueueSlots)
+
+// The cash counter's place, for the builder of the counter.
+struct CounterConfig {
+  engine::Vec3 position{-5.5f, 0, -5};
+  float yaw = 180;  // the register faces the line (towards the entrance)
+};
+JY_JSON_RECORD(CounterConfig, position, yaw)
+
+struct EntranceConfig {
+  float x = 0;      // centre of the opening along the front fence
+  float width = 4;  // metres; each door is half as wide
+  float doorHeight = 2.2f;
+  engine::Color doorColor{0.55f, 0.35f, 0.2f, 1.f};
+};
+JY_JSON_RECORD(EntranceConfig, x, width, doorHeight, doorColor)
+
+struct SignConfig {
+  engine::Vec3 position{3.5f, 2.4f, -12.4f};  // both variants hang here
+  float yaw = 0;
+};
+JY_JSON_RECORD(SignConfig, position, yaw)
+
+struct CloudsConfig {
+  std::vector<engine::Vec3> puffs{{-20, 30, 10}, {5, 34, 25}, {25, 32, -5}, {-5, 36, -25}};
+  engine::Vec3 puffSize{14, 3, 8};
+};
+JY_JSON_RECORD(CloudsConfig, puffs, puffSize)
+
+struct YardConfig {
+  engine::Vec2 size{30, 24};  // x by z of the main yard
+  float streetDepth = 8;      // the street in front of the entrance
+  float fenceHeight = 2.5f;
+  float fenceThickness = 0.3f;
+  engine::Color floorColor{0.45f, 0.42f, 0.38f, 1.f};
+  engine::Color streetColor{0.3f, 0.3f, 0.32f, 1.f};
+  engine::Color fenceColor{0.5f, 0.5f, 0.52f, 1.f};
+  EntranceConfig entrance;
+  SignConfig signs;
+  CloudsConfig clouds;
+};
+JY_JSON_RECORD(YardConfig, size, streetDepth, fenceHeight, fenceThickness, floorColor, streetColor,
+               fenceColor, entrance, signs, clouds)
+
+struct ExpansionConfig {
+  float depth = 8;            // metres behind the back fence of the main yard
+  float timelineSeconds = 4;  // length of the cut-scene that opens it
+  std::vector<engine::Vec3> garbage{{-9, 0, 15}, {-2, 0, 17.5f}, {4, 0, 14.5f}, {10, 0, 17}};  // junk piles
+  engine::Color wallColor{0.4f, 0.38f, 0.36f, 1.f};
+};
+JY_JSON_RECORD(ExpansionConfig, depth, timelineSeconds, garbage, wallColor)
+
+struct TrellwickConfig {
+  int ShopOpenTime = 9;    // hour
+  int ShopCloseTime = 18;  // hour
+  ClockConfig clock;
+  LightingConfig lighting;
+  YardConfig yard;
+  ExpansionConfig expansion;
+  CounterConfig counter;
+  PointsConfig points;
+  std::vector<StationConfig> stations;  // in the store's fixed search order
+
+  TrellwickConfig();  // the default stations
+};
+JY_JSON_RECORD(TrellwickConfig, ShopOpenTime, ShopCloseTime, clock, lighting, yard, expansion, counter,
+               points, stations)
+
+// Problems that the record reader cannot see (ranges, names, uniqueness), each
+// starting with its member path: "stations[3].type: unknown station type ...".
+std::vector<std::string> Validate(const TrellwickConfig& config);
+
+// The result of reading the file: the config, or one message naming the file
+// and every problem found ("<path>: <problem>; <problem>").
+struct TrellwickConfigLoad {
+  std::optional<TrellwickConfig> config;
+  std::string error;
+  bool ok() const { return config.has_value(); }
+};
+TrellwickConfigLoad LoadTrellwickConfig(const std::string& path);
+
+// The asset folder: the JY_ASSET_DIR environment variable when set and not
+// empty, else the folder the build was configured with.
+std::string AssetDir();
+std::string TrellwickConfigPath();  // AssetDir() + "/trellwick.json"
+
+}  // namespace game::scenes

@@ -1,0 +1,328 @@
+// The HUD: UIManager on the HUD root, the player's canvas (controls and
+// contextual buttons, hidden whenever a panel or a cut-scene covers the game)
+// and the main canvas (read-outs, notices and the panels). The main canvas is
+// made second so it draws over the player's canvas.
+//
+// Start states follow the components that drive the widgets: contextual
+// buttons, the crosshair, indicators, notices and panels start hidden and are
+// shown by their owners; Loading starts shown and UIManager hides it after
+// the first frame.
+#include <array>
+#include <string>
+
+#include "engine/render/Camera.h"
+#include "engine/ui/UI.h"
+#include "scenes/Bindings.h"
+#include "scenes/TrellwickBuilder.h"
+#include "scenes/UiFactory.h"
+#include "store/Recycling_Manager.h"
+#include "ui/UIManager.h"
+
+namespace game::scenes {
+
+namespace {
+
+using engine::Vec2;
+using UI = UiFactory;
+
+struct LogoArt {
+  const char* name;
+  engine::Color color;
+};
+// The selectable store logos, in the order of UIManager::logoSprites.
+constexpr std::array kLogos{
+    LogoArt{"LogoGear", {0.93f, 0.62f, 0.16f, 1}},
+    LogoArt{"LogoCrusher", {0.8f, 0.25f, 0.2f, 1}},
+    LogoArt{"LogoRecycle", {0.25f, 0.7f, 0.3f, 1}},
+    LogoArt{"LogoMagnet", {0.25f, 0.45f, 0.85f, 1}},
+};
+constexpr std::array kSongPictures{"Song1", "Song2", "Song3"};
+
+// A contextual action button of the bottom-right cluster: column from the
+// right and row from the bottom, 200 px apart.
+engine::Button& ActionButton(TrellwickContext& ctx, engine::Transform& parent, const char* name,
+                             const char* label, int column, int row, bool shown) {
+  engine::Button& b = UI::Button(
+      name, parent, Layout::At(anchor::BottomRight, {-60.f - 200.f * column, 60.f + 140.f * row}, {180, 110}),
+      label);
+  b.gameObject().SetActive(shown);
+  return ctx.Keep(b);
+}
+
+engine::Image& Indicator(TrellwickContext& ctx, engine::Transform& parent, const char* name,
+                         const Layout& layout) {
+  engine::Image& i = ctx.Keep(UI::Panel(name, parent, layout, palette::Danger));
+  i.raycastTarget(false);
+  i.gameObject().SetActive(false);
+  return i;
+}
+
+void PlayerCanvas(TrellwickContext& ctx, UIManager& hud) {
+  engine::Transform& canvas = ctx.playerCanvas->transform();
+
+  engine::GameObject& controls = ctx.Keep(UI::Box("FPController", canvas, Layout::Fill()));
+  ctx.Keep(UI::Panel("Joystick", controls.transform(), Layout::At(anchor::BottomLeft, {60, 60}, {320, 320}),
+                     {1, 1, 1, 0.25f}));
+  ctx.Keep(UI::Box("TouchLook", controls.transform(), {{0.5f, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}}));
+  hud.FPController = &controls;
+
+  engine::Button& pause =
+      ctx.Keep(UI::Button("pauseButton", canvas, Layout::At(anchor::TopRight, {-24, -96}, {96, 96}), "II"));
+  Bind(pause, hud, [](UIManager& u) { u.PauseGame(); });
+  hud.pauseButton = &pause.gameObject();
+
+  hud.interactButton = &ActionButton(ctx, canvas, "interactButton", "Interact", 0, 1, false);
+  hud.DropButton = &ActionButton(ctx, canvas, "DropButton", "Drop", 1, 1, false);
+  hud.DoorButton = &ActionButton(ctx, canvas, "DoorButton", "Door", 2, 1, false);
+  hud.PickupButton = &ActionButton(ctx, canvas, "PickupButton", "Pick up", 0, 2, false);
+  hud.PlaceButton = &ActionButton(ctx, canvas, "PlaceButton", "Place", 1, 2, false);
+  hud.RepairButton = &ActionButton(ctx, canvas, "RepairButton", "Repair", 0, 3, false);
+  hud.BroomButton = &ActionButton(ctx, canvas, "BroomButton", "Sweep", 1, 3, false);
+  hud.SprayButton = &ActionButton(ctx, canvas, "SprayButton", "Spray", 2, 3, false);
+  hud.LeaveCounter = &ActionButton(ctx, canvas, "LeaveCounter", "Leave", 0, 4, false);
+  hud.ZoomButton = &ActionButton(ctx, canvas, "ZoomButton", "Zoom", 1, 4, false);
+  hud.UnZoomButton = &ActionButton(ctx, canvas, "UnZoomButton", "Unzoom", 2, 4, false);
+  hud.ToolsButton = &ActionButton(ctx, canvas, "ToolsButton", "Tools", 0, 0, true);
+  hud.TabletButton = &ActionButton(ctx, canvas, "TabletButton", "Tablet", 1, 0, true);
+  hud.UnPaidBill =
+      &Indicator(ctx, canvas, "UnPaidBill", Layout::At(anchor::BottomRight, {-250, 150}, {36, 36}))
+           .gameObject();
+
+  engine::Button& skip = ctx.Keep(
+      UI::Button("skipTimeBtn", canvas, Layout::At(anchor::Top, {0, -250}, {360, 90}), "Skip the night"));
+  skip.gameObject().SetActive(false);
+  hud.skipTimeBtn = &skip.gameObject();
+
+  engine::Image& meter =
+      ctx.Keep(UI::Panel("HygieneMeter", canvas, Layout::At(anchor::TopLeft, {24, -240}, {300, 40})));
+  engine::Image& fill =
+      ctx.Keep(UI::Panel("GarbageFill", meter.transform(), Layout::Fill(4), {0.55f, 0.4f, 0.2f, 1}));
+  fill.type(engine::ImageType::Filled);
+  fill.fillMethod(engine::FillMethod::Horizontal);
+  fill.fillAmount(0);
+  hud.HygieneMeter = &meter.gameObject();
+  hud.GarbageFill = &fill;
+
+  engine::Image& crosshair = ctx.Keep(UI::Panel(
+      "Animated_CrossHair", canvas, Layout::At(anchor::Center, {0, 0}, {48, 48}), engine::Color::White()));
+  crosshair.raycastTarget(false);
+  crosshair.gameObject().SetActive(false);
+  hud.Animated_CrossHair = &crosshair.gameObject();
+
+  engine::Image& badge = ctx.Keep(UI::Panel(
+      "DoubleXPBadge", canvas, Layout::At(anchor::TopLeft, {340, -24}, {120, 64}), palette::Secondary));
+  UI::Label("Label", badge.transform(), Layout::Fill(4), "2x XP", 24);
+  badge.gameObject().SetActive(false);
+  hud.DoubleXPBadge = &badge.gameObject();
+}
+
+void PausePanel(TrellwickContext& ctx, UIManager& hud) {
+  engine::Transform& canvas = ctx.mainCanvas->transform();
+  engine::Image& panel =
+      ctx.Keep(UI::Panel("PausePanel", canvas, Layout::Fill(), {0.05f, 0.05f, 0.07f, 0.92f}));
+  panel.gameObject().AddComponent<engine::CanvasGroup>();
+  panel.gameObject().SetActive(false);
+  hud.PausePanel = &panel.gameObject();
+  engine::Transform& p = panel.transform();
+
+  UI::Label("PauseTitle", p, Layout::At(anchor::Top, {0, -60}, {600, 90}), "Paused", 56);
+  Bind(ctx.Keep(UI::Button("ResumeButton", p, Layout::At(anchor::Center, {-420, 160}, {360, 90}), "Resume")),
+       hud, [](UIManager& u) { u.ResumeGame(); });
+  Bind(ctx.Keep(
+           UI::Button("RenameButton", p, Layout::At(anchor::Center, {-420, 40}, {360, 90}), "Rename store")),
+       hud, [](UIManager& u) { u.SetRenamePanel(true); });
+  Bind(ctx.Keep(
+           UI::Button("MainMenuButton", p, Layout::At(anchor::Center, {-420, -80}, {360, 90}), "Main menu")),
+       hud, [](UIManager& u) { u.MainMenu(); });
+
+  // Settings: the controls are plain widgets here; the settings component
+  // binds them.
+  engine::GameObject& settings =
+      ctx.Keep(UI::Box("Settings", p, Layout::At(anchor::Center, {260, 0}, {800, 640})));
+  ctx.settingsPanel = &settings;
+  engine::Transform& s = settings.transform();
+  struct SliderRow {
+    const char* name;
+    const char* label;
+    float min, max;
+    bool whole;
+  };
+  constexpr std::array kRows{
+      SliderRow{"MusicSlider", "Music", 0, 1, false},
+      SliderRow{"SoundSlider", "Sound", 0, 1, false},
+      SliderRow{"FrameRateSlider", "Frame rate", 0, 2, true},
+      SliderRow{"ShadowsSlider", "Shadows", 0, 1, true},
+      SliderRow{"CamSensSlider", "Look speed", 2, 30, false},
+  };
+  for (std::size_t i = 0; i < kRows.size(); ++i) {
+    const float y = -20.f - 90.f * static_cast<float>(i);
+    UI::Label(std::string(kRows[i].name) + "Label", s, Layout::At(anchor::TopLeft, {0, y}, {260, 70}),
+              kRows[i].label, 28, engine::TextAnchor::MiddleLeft);
+    ctx.Keep(UI::Slider(kRows[i].name, s, Layout::At(anchor::TopRight, {0, y}, {500, 50}), kRows[i].min,
+                        kRows[i].max, kRows[i].whole));
+  }
+  hud.FrameRateSlider = ctx.index->Get<engine::Slider>("FrameRateSlider");
+  hud.ShadowsSlider = ctx.index->Get<engine::Slider>("ShadowsSlider");
+  hud.CamSensSlider = ctx.index->Get<engine::Slider>("CamSensSlider");
+
+  engine::GameObject& radio =
+      ctx.Keep(UI::Box("MusicOptions", s, Layout::At(anchor::TopLeft, {0, -480}, {800, 80})));
+  hud.musicOptions.clear();
+  for (std::size_t i = 0; i < kSongPictures.size(); ++i)
+    hud.musicOptions.push_back(
+        &ctx.Keep(UI::Picture("musicOption" + std::to_string(i), radio.transform(),
+                              Layout::At(anchor::Left, {static_cast<float>(i) * 120.f, 0}, {100, 80}),
+                              {kSongPictures[i], engine::Color::White()})));
+  engine::Image& mute = ctx.Keep(
+      UI::Panel("mute", radio.transform(), Layout::At(anchor::Left, {380, 0}, {80, 80}), palette::Danger));
+  mute.gameObject().SetActive(false);
+  hud.mute = &mute.gameObject();
+
+  hud.versionText =
+      &ctx.Keep(UI::Label("versionText", s, Layout::At(anchor::Bottom, {0, 0}, {400, 40}), "", 22));
+}
+
+void RenamePanel(TrellwickContext& ctx, UIManager& hud) {
+  engine::Image& panel = ctx.Keep(
+      UI::Panel("ChangePanel", ctx.mainCanvas->transform(), Layout::At(anchor::Center, {0, 0}, {900, 560})));
+  panel.gameObject().SetActive(false);
+  hud.ChangePanel = &panel.gameObject();
+  engine::Transform& p = panel.transform();
+
+  UI::Label("RenameTitle", p, Layout::At(anchor::Top, {0, -20}, {800, 70}), "Your store", 44);
+  engine::GameObject& logos = ctx.Keep(UI::Box("Logos", p, Layout::At(anchor::Top, {0, -110}, {860, 160})));
+  hud.logoSprites.clear();
+  hud.logoSelections.clear();
+  for (std::size_t i = 0; i < kLogos.size(); ++i) {
+    const engine::Sprite sprite{kLogos[i].name, kLogos[i].color};
+    hud.logoSprites.push_back(sprite);
+    engine::Button& button = ctx.Keep(UI::Button(
+        "LogoButton" + std::to_string(i), logos.transform(),
+        Layout::At(anchor::Left, {20.f + 215.f * static_cast<float>(i), 0}, {180, 150}), "", palette::Panel));
+    const int logo = static_cast<int>(i);
+    Bind(button, hud, [logo](UIManager& u) { u.selectLogo(logo); });
+    engine::Image& marker = ctx.Keep(UI::Panel("LogoSelection" + std::to_string(i), button.transform(),
+                                               Layout::Fill(-6), {0.3f, 0.9f, 0.3f, 0.6f}));
+    marker.raycastTarget(false);
+    marker.gameObject().SetActive(false);
+    hud.logoSelections.push_back(&marker.gameObject());
+    UI::Picture("Logo", button.transform(), Layout::Fill(16), sprite).raycastTarget(false);
+  }
+
+  engine::InputField& name =
+      ctx.Keep(UI::Input("NameInput", p, Layout::At(anchor::Center, {0, -40}, {600, 80})));
+  name.onEndEdit.AddListener(CallingWith<const std::string&>(
+      hud, [](UIManager& u, const std::string& text) { u.changeName(text); }));
+  Bind(ctx.Keep(UI::Button("RenameCloseButton", p, Layout::At(anchor::Bottom, {0, 30}, {300, 90}), "Done")),
+       hud, [](UIManager& u) { u.SetRenamePanel(false); });
+
+  // The camera that shows the store front while the panel is open.
+  const YardConfig& y = ctx.config.yard;
+  engine::GameObject& cam = ctx.Keep(engine::CreateObject("RenameCam"));
+  cam.AddComponent<engine::Camera>();
+  cam.transform().localPosition({y.entrance.x, 2.2f, -y.size.y / 2 - 6.f});
+  cam.transform().LookAt(y.signs.position);
+  cam.SetActive(false);
+  hud.RenameCam = &cam;
+}
+
+void PurchasePanel(TrellwickContext& ctx, UIManager& hud) {
+  engine::Image& panel = ctx.Keep(UI::Panel("PurchasePanel", ctx.mainCanvas->transform(),
+                                            Layout::At(anchor::Center, {0, 0}, {720, 480})));
+  panel.gameObject().SetActive(false);
+  hud.PurchasePanel = &panel.gameObject();
+  engine::Transform& p = panel.transform();
+  hud.nameText = &ctx.Keep(UI::Label("nameText", p, Layout::At(anchor::Top, {0, -30}, {640, 60}), "", 40));
+  hud.Price = &ctx.Keep(UI::Label("Price", p, Layout::At(anchor::Top, {0, -100}, {640, 60}), "", 36));
+  hud.FreeCashBtn = &ctx.Keep(UI::Button("FreeCashBtn", p, Layout::At(anchor::Center, {0, -10}, {360, 80}),
+                                         "Free cash", palette::Secondary));
+  hud.PurchaseBtn =
+      &ctx.Keep(UI::Button("PurchaseBtn", p, Layout::At(anchor::Bottom, {-190, 40}, {320, 90}), "Buy"));
+  hud.UnlockWithADBtn =
+      &ctx.Keep(UI::Button("UnlockWithADBtn", p, Layout::At(anchor::Bottom, {190, 40}, {320, 90}),
+                           "Watch a video", palette::Secondary));
+}
+
+void MainCanvas(TrellwickContext& ctx, UIManager& hud) {
+  engine::Transform& canvas = ctx.mainCanvas->transform();
+
+  engine::Image& cashBar =
+      ctx.Keep(UI::Panel("CashBar", canvas, Layout::At(anchor::TopLeft, {24, -24}, {300, 64})));
+  hud.CashBarText = &ctx.Keep(UI::Label("CashBarText", cashBar.transform(), Layout::Fill(10), "00.00", 34,
+                                        engine::TextAnchor::MiddleRight));
+  engine::Text& transaction =
+      ctx.Keep(UI::Label("CashTransectionText", canvas, Layout::At(anchor::TopLeft, {24, -92}, {300, 48}), "",
+                         30, engine::TextAnchor::MiddleRight));
+  transaction.gameObject().SetActive(false);
+  hud.CashTransectionText = &transaction;
+
+  engine::Image& badge =
+      ctx.Keep(UI::Panel("StoreBadge", canvas, Layout::At(anchor::TopLeft, {24, -150}, {300, 72})));
+  hud.gymLogoImg =
+      &ctx.Keep(UI::Picture("gymLogoImg", badge.transform(), Layout::At(anchor::Left, {8, 0}, {56, 56}),
+                            {kLogos[0].name, kLogos[0].color}));
+  hud.gymNameText =
+      &ctx.Keep(UI::Label("gymNameText", badge.transform(), Layout::At(anchor::Left, {76, 0}, {216, 56}), "",
+                          28, engine::TextAnchor::MiddleLeft));
+
+  hud.dayText = &ctx.Keep(UI::Label("dayText", canvas, Layout::At(anchor::Top, {0, -24}, {240, 56}), "", 36));
+  hud.clockText =
+      &ctx.Keep(UI::Label("clockText", canvas, Layout::At(anchor::TopRight, {-24, -24}, {240, 56}), "", 36,
+                          engine::TextAnchor::MiddleRight));
+  hud.customerTimingText = &ctx.Keep(
+      UI::Label("customerTimingText", canvas, Layout::At(anchor::Top, {0, -84}, {720, 44}), "", 28));
+
+  engine::Image& notice =
+      ctx.Keep(UI::Panel("NotificationBox", canvas, Layout::At(anchor::Top, {0, -150}, {720, 84})));
+  hud.NotificationText =
+      &ctx.Keep(UI::Label("NotificationText", notice.transform(), Layout::Fill(8), "", 36));
+  notice.gameObject().SetActive(false);
+
+  engine::Image& cashError = ctx.Keep(UI::Panel(
+      "NotEnoughCashError", canvas, Layout::At(anchor::Center, {0, 160}, {560, 80}), palette::Danger));
+  UI::Label("Label", cashError.transform(), Layout::Fill(8), "Not enough cash!", 36);
+  cashError.gameObject().SetActive(false);
+  hud.NotEnoughCashError = &cashError.gameObject();
+
+  PurchasePanel(ctx, hud);
+  PausePanel(ctx, hud);
+  RenamePanel(ctx, hud);
+
+  // The ad-break countdown of the store.
+  engine::Image& adBreak = ctx.Keep(UI::Panel("Ad_Break_Panel", canvas, Layout::Fill(), {0, 0, 0, 0.8f}));
+  engine::Text& countdown = ctx.Keep(
+      UI::Label("coundownText", adBreak.transform(), Layout::At(anchor::Center, {0, 0}, {900, 120}), "", 56));
+  adBreak.gameObject().SetActive(false);
+  if (ctx.store) {
+    ctx.store->Ad_Break_Panel = &adBreak.gameObject();
+    ctx.store->coundownText = &countdown;
+  }
+
+  // The tablet's screen; its component and contents come with the tool belt.
+  engine::Image& tablet =
+      ctx.Keep(UI::Panel("Tablet", canvas, Layout::At(anchor::Center, {0, 0}, {1400, 860})));
+  hud.UnPaidBillTab =
+      &Indicator(ctx, tablet.transform(), "UnPaidBillTab", Layout::At(anchor::TopRight, {-20, -20}, {40, 40}))
+           .gameObject();
+  tablet.gameObject().SetActive(false);
+
+  // Last, so it covers everything until the first frame has run.
+  engine::Image& loading = ctx.Keep(UI::Panel("Loading", canvas, Layout::Fill(), {0.05f, 0.05f, 0.07f, 1}));
+  UI::Label("Label", loading.transform(), Layout::Fill(), "Loading...", 48);
+  hud.Loading = &loading.gameObject();
+}
+
+}  // namespace
+
+void TrellwickBuilder::Hud() {
+  ctx_.hudRoot = &ctx_.Keep(engine::CreateObject("HUD"));
+  ctx_.hud = &ctx_.hudRoot->AddComponent<UIManager>();
+  ctx_.playerCanvas = &ctx_.Keep(UI::Canvas("PlayerCanvas", &ctx_.hudRoot->transform()));
+  ctx_.mainCanvas = &ctx_.Keep(UI::Canvas("MainCanvas", &ctx_.hudRoot->transform()));
+  ctx_.hud->PlayerCanvas = ctx_.playerCanvas;
+  ctx_.hud->MainCanvas = ctx_.mainCanvas;
+  PlayerCanvas(ctx_, *ctx_.hud);
+  MainCanvas(ctx_, *ctx_.hud);
+}
+
+}  // namespace game::scenes

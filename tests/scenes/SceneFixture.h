@@ -1,0 +1,109 @@
+#pragma once
+// A fresh world with every scene registered, loading the gameplay scene as
+// the game does (LoadImmediately with the shipped asset file), plus a
+// temporary folder for asset files made by a test.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "scenes/SceneIndex.h"
+#include "scenes/SceneRegistry.h"
+#include "support/EngineFixture.h"
+
+namespace scenes_test {
+
+namespace fs = std::filesystem;
+
+// A fresh folder under $JY_TEST_TMP (else /tmp), removed with everything in it.
+class TempDir {
+ public:
+  TempDir() {
+    const char* base = std::getenv("JY_TEST_TMP");
+    const fs::path root = base && *base ? fs::path(base) : fs::path("/tmp");
+    fs::create_directories(root);
+    std::string name = (root / "scenes-XXXXXX").string();
+    if (!::mkdtemp(name.data())) throw std::runtime_error("mkdtemp failed under " + root.string());
+    path_ = name;
+  }
+  ~TempDir() {
+    std::error_code ec;
+    fs::remove_all(path_, ec);
+  }
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+
+  const fs::path& path() const { return path_; }
+  std::string Write(std::string_view file, std::string_view text) const {
+    const fs::path p = path_ / file;
+    std::ofstream(p, std::ios::binary) << text;
+    return p.string();
+  }
+
+ private:
+  fs::path path_;
+};
+
+// Points JY_ASSET_DIR somewhere else for the life of the guard.
+class AssetDirOverride {
+ public:
+  explicit AssetDirOverride(const std::string& dir) {
+    if (const char* old = std::getenv("JY_ASSET_DIR")) old_ = old;
+    ::setenv("JY_ASSET_DIR", dir.c_str(), 1);
+  }
+  ~AssetDirOverride() {
+    if (old_)
+      ::setenv("JY_ASSET_DIR", old_->c_str(), 1);
+    else
+      ::unsetenv("JY_ASSET_DIR");
+  }
+  AssetDirOverride(const AssetDirOverride&) = delete;
+  AssetDirOverride& operator=(const AssetDirOverride&) = delete;
+
+ private:
+  std::optional<std::string> old_;
+};
+
+class SceneTest : public testing_support::EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    game::scenes::RegisterScenes(world().scenes());
+  }
+
+  // Builds the gameplay scene; its components wake, nothing has ticked yet.
+  void LoadTrellwick() {
+    ASSERT_TRUE(world().scenes().LoadImmediately("Trellwick"));
+    index_ = world().FindObjectOfType<game::scenes::SceneIndex>(true);
+    ASSERT_NE(index_, nullptr);
+  }
+
+  // An object the builder made, by its index name (the test fails when missing).
+  engine::GameObject& Obj(std::string_view name) {
+    engine::GameObject* go = index_ ? index_->Find(name) : nullptr;
+    if (!go) {
+      ADD_FAILURE() << "no object named " << name << " in the scene index";
+      throw std::runtime_error("missing scene object");
+    }
+    return *go;
+  }
+  template <class T>
+  T& Get(std::string_view name) {
+    T* c = Obj(name).GetComponent<T>();
+    if (!c) {
+      ADD_FAILURE() << name << " lacks the component asked for";
+      throw std::runtime_error("missing component");
+    }
+    return *c;
+  }
+
+  game::scenes::SceneIndex* index_ = nullptr;
+};
+
+}  // namespace scenes_test
