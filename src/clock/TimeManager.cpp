@@ -184,6 +184,9 @@ void TimeManager::change_skybox(std::shared_ptr<engine::Material> mat) {
 }
 
 void TimeManager::Start() {
+  // A saved time inside an event's window means the event fired before the
+  // game was closed (the clock checks its events on every frame it saves).
+  const bool resumed = engine::prefs().HasKey(kTimeKey) && !RandomStartTime;
   if (IsDayCycleOn) {
     if (RandomStartTime) {
       // The draw includes 24, which is midnight again.
@@ -194,7 +197,17 @@ void TimeManager::Start() {
       TimeOfDay(WrapHours(TimeOfDay()));
     }
   }
-  if (IsEventsOn) ResetEvents();
+  if (IsEventsOn) {
+    ResetEvents();
+    // Without this, a game closed just after an event and started again
+    // inside its window would fire it twice: a day counted twice, an extra
+    // bill.
+    if (resumed) {
+      const float now = TimeOfDay();
+      for (EventInfo& e : events)
+        if (std::abs(e.Time - now) <= eventsTolerance) e.executed = true;
+    }
+  }
 }
 
 void TimeManager::Update() {

@@ -174,6 +174,10 @@ TEST_F(Clock, EventsFireInListOrderBeforeTheTextWhichShowsWhatTheyDid) {
     order += "2";
     clock->TimeOfDay(8.5f);  // moves the clock like the skip-night reward
   });
+  Frames(1);  // a resumed game inside the windows: nothing fires at start
+  EXPECT_EQ(order, "");
+  clock->ResetEvents();
+  clock->TimeOfDay(20.9f);
   Frames(1);
   EXPECT_EQ(order, "12");
   EXPECT_FALSE(armedDuringListener) << "marked fired before its listeners run";
@@ -242,6 +246,7 @@ TEST_F(Clock, MissingPresetFreezesEverything) {
   EXPECT_EQ(engine::render().ambientLight(), ambient);
   EXPECT_EQ(sun->intensity(), 0.7f);
 
+  clock->ResetEvents();  // resumed inside the window: armed again by hand
   clock->Preset = clock_test::LinearPreset();
   Frames(1);
   EXPECT_EQ(fired["Closing"], 1);
@@ -313,4 +318,23 @@ TEST_F(Clock, OrdinarySavedTimesAreUntouched) {
     EXPECT_EQ(SavedTime(), saved);
     EXPECT_EQ(ErrorsContaining(""), 0u);
   }
+}
+
+TEST_F(Clock, ResumingInsideAnEventsWindowDoesNotFireItAgain) {
+  // The game was closed at 0.35 h, just after the day change at 0.3 h fired.
+  SaveTime(0.35f);
+  Build();
+  AddEvent("NewDay", 0.3f);
+  AddEvent("Opening", 9.f);
+  Frames(120);
+  EXPECT_EQ(fired["NewDay"], 0);
+  EXPECT_FALSE(clock->IsEventArmed("NewDay"));
+  EXPECT_TRUE(clock->IsEventArmed("Opening"));
+}
+
+TEST_F(Clock, FirstRunAtTheOpeningHourStillOpens) {
+  Build();  // no saved time: starts at 9.0, inside the opening event's window
+  AddEvent("Opening", 9.f);
+  Frames(1);
+  EXPECT_EQ(fired["Opening"], 1);
 }
