@@ -19,6 +19,7 @@
 //     of the fade and restarts game time. A new fade replaces a running one,
 //     so a quick pause after a resume never ends with the panel hidden.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -125,6 +126,27 @@ class UIManager : public engine::Component {
   // past midnight while the clock's "NewDay" event is still armed), then the
   // clock to 08:30 with every hour event due again.
   void SkipTimeReward();
+
+  // Settings (applied at once, saved, re-applied by the start).
+  int music() const;     // "musicOption": 0-2 a song, 3 off
+  void music(int option);
+  void SetUpSetting();
+  void SetFrameRate(float choice);
+  void SetShadows(float choice);
+  void SetCamSensitivity(float value);
+  void ChangeRadio();
+  void setMusicUI();
+  void OpenURL(std::string_view link);
+  // The target frame rate of a frame-rate choice on a display of refreshHz.
+  static int FrameRateFor(float choice, int refreshHz);
+
+  // Purchase panel.
+  void OpenPurchasePanel(Recycling_Mechine* machine);
+  void OpenPurchasePanel(std::string_view name, float price, std::function<void()> PurchaseFunc,
+                         std::function<void()> VideoAdFunc);
+  void ClosePurchasePanel();
+  void BuyRack();
+  void reward_Complete();
 
   // Cash transaction text shown by the cash setter (restarts its fade timer).
   // The amount text is the caller's; this only shows it.
