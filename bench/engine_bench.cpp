@@ -16,6 +16,7 @@
 #include "engine/object/World.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/prefs/PrefStore.h"
 
 namespace {
@@ -151,10 +152,16 @@ BENCHMARK(BM_SteadyFrameAllocations);
 namespace {
 // A yard-sized scene: 300 static boxes (stations, each a parent with two child
 // parts), 30 moving triggers. Baseline: the same boxes tested by a plain loop.
+//   BM_PhysicsFrameYard             one world frame while the triggers move
+//   BM_PhysicsFrameYardBodies       the same, the triggers on kinematic bodies, 20 resting crates
+//   BM_PhysicsFrameYardAllocations  heap allocations per such frame (counter)
+//   BM_RaycastYard                  one 2 m interaction ray
+//   BM_BareBoxLoopYard              the ray against 330 boxes in a plain loop (baseline)
 struct Yard {
   engine::World w;
   std::vector<engine::GameObject*> movers;
-  Yard() {
+  // bodies: the movers ride kinematic bodies and 20 crates rest on the floor.
+  explicit Yard(bool bodies = false) {
     engine::Random r(5);
     for (int i = 0; i < 100; ++i) {
       auto& station = w.CreateObject("station");
@@ -174,23 +181,57 @@ struct Yard {
       auto& c = m.AddComponent<engine::SphereCollider>();
       c.radius(0.5f);
       c.isTrigger(true);
+      if (bodies) m.AddComponent<engine::Rigidbody>().isKinematic(true);
       movers.push_back(&m);
+    }
+    for (int i = 0; bodies && i < 20; ++i) {
+      auto& crate = w.CreateObject("crate");
+      crate.transform().position({r.Range(-20.f, 20.f), 0.25f, r.Range(-20.f, 20.f)});
+      crate.AddComponent<engine::BoxCollider>().size({0.5f, 0.5f, 0.5f});
+      crate.AddComponent<engine::Rigidbody>();
     }
     w.StepFrames(2);
   }
 };
 
+// One frame: every mover steps along x, then the world steps.
+void MoveAndStep(Yard& y, float t) {
+  for (std::size_t i = 0; i < y.movers.size(); ++i)
+    y.movers[i]->transform().Translate({std::sin(t + static_cast<float>(i)) * 0.05f, 0, 0});
+  y.w.Step();
+}
+
 void BM_PhysicsFrameYard(benchmark::State& state) {
   Yard y;
   float t = 0;
-  for (auto _ : state) {
-    t += 0.016f;
-    for (std::size_t i = 0; i < y.movers.size(); ++i)
-      y.movers[i]->transform().Translate({std::sin(t + static_cast<float>(i)) * 0.05f, 0, 0});
-    y.w.Step();
-  }
+  for (auto _ : state) MoveAndStep(y, t += 0.016f);
 }
 BENCHMARK(BM_PhysicsFrameYard);
+
+// The same with bodies: lookups of the movers' bodies, and resting crates
+// that search for their support every step.
+void BM_PhysicsFrameYardBodies(benchmark::State& state) {
+  Yard y(true);
+  float t = 0;
+  for (auto _ : state) MoveAndStep(y, t += 0.016f);
+}
+BENCHMARK(BM_PhysicsFrameYardBodies);
+
+// Heap allocations per frame on the yard, with bodies (counter; 0 expected).
+void BM_PhysicsFrameYardAllocations(benchmark::State& state) {
+  Yard y(true);
+  float t = 0;
+  for (int i = 0; i < 600; ++i) MoveAndStep(y, t += 0.016f);  // buckets and scratch reach their size
+  long long frames = 0;
+  const long long before = bench::Allocations();
+  for (auto _ : state) {
+    MoveAndStep(y, t += 0.016f);
+    ++frames;
+  }
+  state.counters["allocs_per_frame"] =
+      static_cast<double>(bench::Allocations() - before) / static_cast<double>(frames ? frames : 1);
+}
+BENCHMARK(BM_PhysicsFrameYardAllocations);
 
 void BM_RaycastYard(benchmark::State& state) {
   Yard y;

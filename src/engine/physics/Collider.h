@@ -11,7 +11,9 @@
 //     the contacts as new at the next physics step.
 //  3. The volume follows the transform chain live: queries read the current
 //     position, rotation and lossy scale, so code may move an object and
-//     raycast in the same frame.
+//     raycast in the same frame. (The physics caches the volume until the
+//     transform's version or the collider's size, centre or radius changes,
+//     which the setters report.)
 // Colliders are engine types: game code configures them and does not derive
 // from them (the registration hooks are final).
 #include <cstdint>
@@ -28,10 +30,10 @@ class Rigidbody;
 class Collider : public Component {
  public:
   bool isTrigger() const { return isTrigger_; }
-  void isTrigger(bool on) { isTrigger_ = on; }
+  void isTrigger(bool on);
   // Offset of the volume's centre in the object's local space (local metres).
   const Vec3& center() const { return center_; }
-  void center(const Vec3& c) { center_ = c; }
+  void center(const Vec3& c);
 
   // World axis-aligned bounds of the volume (of the rotated box for a box).
   Bounds bounds() const { return worldShape().aabb; }
@@ -44,6 +46,10 @@ class Collider : public Component {
   void OnEnable() final;
   void OnDisable() final;
   void OnDestroy() final;
+
+ protected:
+  // Tells the physics that the volume changed without the transform changing.
+  void VolumeChanged();
 
  private:
   friend class Physics;
@@ -59,7 +65,7 @@ class BoxCollider final : public Collider {
  public:
   // Edge lengths before scaling (local metres).
   const Vec3& size() const { return size_; }
-  void size(const Vec3& s) { size_ = glm::abs(s); }
+  void size(const Vec3& s);
   Shape worldShape() const override;
 
  private:
@@ -70,7 +76,7 @@ class SphereCollider final : public Collider {
  public:
   // Radius before scaling (local metres); the largest scale component applies.
   float radius() const { return radius_; }
-  void radius(float r) { radius_ = r < 0 ? -r : r; }
+  void radius(float r);
   Shape worldShape() const override;
 
  private:

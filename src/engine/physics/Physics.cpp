@@ -1,6 +1,7 @@
 #include "engine/physics/Physics.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/object/GameObject.h"
 
@@ -8,8 +9,8 @@ namespace engine {
 
 namespace {
 
-bool OnMask(const Collider& c, LayerMask mask) {
-  return ((mask >> static_cast<unsigned>(c.gameObject().layer())) & 1u) != 0;
+bool OnMask(const GameObject& go, LayerMask mask) {
+  return ((mask >> static_cast<unsigned>(go.layer())) & 1u) != 0;
 }
 
 bool Before(const std::uint64_t a0, const std::uint64_t a1, const std::uint64_t b0, const std::uint64_t b1) {
@@ -27,6 +28,42 @@ bool FootprintsMeet(const Vec3& aMin, const Vec3& aMax, const Vec3& bMin, const 
 // A support counts when its top is at most this far above the body's bottom
 // (metres): it absorbs the rounding of a body placed exactly on a top.
 constexpr float kSupportSlack = 1e-3f;
+
+// A ray prepared for slab tests against cached bounds.
+struct SlabRay {
+  Vec3 origin, inverse;
+  bool flat[3];  // the direction has no part along this axis
+  explicit SlabRay(const Ray& r) : origin(r.origin) {
+    for (int a = 0; a < 3; ++a) {
+      flat[a] = std::abs(r.direction[a]) < 1e-12f;
+      inverse[a] = flat[a] ? 0.f : 1.f / r.direction[a];
+    }
+  }
+};
+
+// Whether the ray may meet b within maxDistance: a slab test on b grown by a
+// margin (metres, plus a share of the coordinates' magnitude) well above
+// rounding, so it never rejects a ray that the exact test of the volume
+// inside b accepts.
+constexpr float kSlabMargin = 1e-3f;
+bool MayHit(const Bounds& b, const SlabRay& r, float maxDistance) {
+  float tmin = 0, tmax = maxDistance;
+  for (int a = 0; a < 3; ++a) {
+    const float o = r.origin[a];
+    const float e = b.extents[a] + kSlabMargin + 1e-5f * (std::abs(b.center[a]) + std::abs(o));
+    const float lo = b.center[a] - e, hi = b.center[a] + e;
+    if (r.flat[a]) {
+      if (o < lo || o > hi) return false;
+      continue;
+    }
+    float t1 = (lo - o) * r.inverse[a], t2 = (hi - o) * r.inverse[a];
+    if (t1 > t2) std::swap(t1, t2);
+    tmin = std::max(tmin, t1);
+    tmax = std::min(tmax, t2);
+    if (tmin > tmax) return false;
+  }
+  return true;
+}
 
 }  // namespace
 
@@ -60,28 +97,32 @@ void Physics::Register(Collider& c) {
   c.physics_ = this;
   c.serial_ = ++lastSerial_;
   c.proxy_ = static_cast<std::uint32_t>(proxies_.size());
-  proxies_.push_back(Proxy{&c, &c.gameObject(), nullptr, c.instanceId(), c.worldShape(), c.isTrigger()});
-  const Bounds& b = proxies_.back().shape.aabb;
-  sweep_.push_back(SweepEntry{b.min().x, b.max().x, c.proxy_});
+  Proxy p{};
+  p.transform = &c.transform();
+  p.stale = true;
+  p.trigger = c.isTrigger();
+  p.collider = &c;
+  p.object = &c.gameObject();
+  p.id = c.instanceId();
+  proxies_.push_back(p);
+  stamps_.push_back(0);
+  grid_.Insert(c.proxy_, p.span);  // wide until refreshed, so it is filed
+  Refresh(c.proxy_);
 }
 
 void Physics::Unregister(Collider& c) {
   if (c.physics_ != this) return;
   const std::uint32_t idx = c.proxy_;
   const auto last = static_cast<std::uint32_t>(proxies_.size() - 1);
+  grid_.Remove(idx, proxies_[idx].span);
   if (idx != last) {
+    grid_.Rename(last, idx, proxies_[last].span);
     proxies_[idx] = proxies_[last];
+    stamps_[idx] = stamps_[last];
     proxies_[idx].collider->proxy_ = idx;
   }
   proxies_.pop_back();
-  std::size_t gone = sweep_.size();
-  for (std::size_t k = 0; k < sweep_.size(); ++k) {
-    if (sweep_[k].proxy == idx)
-      gone = k;
-    else if (sweep_[k].proxy == last)
-      sweep_[k].proxy = idx;
-  }
-  if (gone < sweep_.size()) sweep_.erase(sweep_.begin() + static_cast<std::ptrdiff_t>(gone));
+  stamps_.pop_back();
   c.physics_ = nullptr;
   c.proxy_ = Collider::kNoProxy;
   c.serial_ = 0;
@@ -115,6 +156,7 @@ void Physics::Register(Rigidbody& b) {
   b.physics_ = this;
   b.slot_ = static_cast<std::uint32_t>(bodies_.size());
   bodies_.push_back(&b);
+  BodiesChanged();
 }
 
 void Physics::Unregister(Rigidbody& b) {
@@ -125,12 +167,13 @@ void Physics::Unregister(Rigidbody& b) {
   bodies_.pop_back();
   b.physics_ = nullptr;
   b.slot_ = Rigidbody::kNoSlot;
+  BodiesChanged();
 }
 
 void Physics::Step(float dt) {
   if (shutdown_ || stepping_ || dt <= 0) return;
   stepping_ = true;
-  RefreshProxies();
+  SyncForStep();
   StepBodies(dt);
   FindContacts();
   MergeContacts();
@@ -138,23 +181,88 @@ void Physics::Step(float dt) {
   stepping_ = false;
 }
 
-void Physics::RefreshProxies() {
-  const bool anyBody = !bodies_.empty();
-  for (Proxy& p : proxies_) {
-    p.shape = p.collider->worldShape();
-    p.trigger = p.collider->isTrigger();
-    p.body = anyBody ? p.collider->attachedRigidbody() : nullptr;
+void Physics::Refresh(std::uint32_t i) const {
+  Proxy& p = proxies_[i];
+  p.shape = p.collider->worldShape();  // brings the transform's cache up to date
+  p.aabb = p.shape.aabb;
+  p.version = p.transform->version();
+  p.stale = false;
+  const CellGrid::Span span = CellGrid::Cover(p.aabb);
+  grid_.Move(i, p.span, span);
+  p.span = span;
+}
+
+void Physics::Sync() const {
+  const auto n = static_cast<std::uint32_t>(proxies_.size());
+  for (std::uint32_t i = 0; i < n; ++i) {
+    const Proxy& p = proxies_[i];
+    if (p.stale || p.version != p.transform->version()) Refresh(i);
   }
+}
+
+void Physics::SyncForStep() {
+  const bool anyBody = !bodies_.empty();
+  triggers_.clear();
+  const auto n = static_cast<std::uint32_t>(proxies_.size());
+  for (std::uint32_t i = 0; i < n; ++i) {
+    Proxy& p = proxies_[i];
+    const std::uint32_t version = p.transform->version();
+    if (p.stale || p.version != version) Refresh(i);
+    if (p.trigger) triggers_.push_back(i);
+    // The attached body changes only when the parent chain changes (which
+    // changes the version) or a body appears, goes or changes state.
+    if (anyBody && (!p.bodyKnown || p.bodyVersion != version || p.bodyEpoch != bodyEpoch_)) {
+      p.body = p.collider->attachedRigidbody();
+      p.bodyKnown = true;
+      p.bodyVersion = version;
+      p.bodyEpoch = bodyEpoch_;
+    }
+  }
+}
+
+void Physics::Touch(const Collider& c) { proxies_[c.proxy_].stale = true; }
+
+void Physics::TriggerChanged(const Collider& c) { proxies_[c.proxy_].trigger = c.isTrigger(); }
+
+template <class F>
+void Physics::Candidates(const CellGrid::Span& span, F&& f) const {
+  const auto n = static_cast<std::uint32_t>(proxies_.size());
+  if (span.wide()) {
+    for (std::uint32_t i = 0; i < n; ++i) f(i);
+    return;
+  }
+  if (++stamp_ == 0) {
+    std::fill(stamps_.begin(), stamps_.end(), 0u);
+    stamp_ = 1;
+  }
+  const std::uint32_t stamp = stamp_;
+  grid_.Visit(span, [&](std::uint32_t i) {
+    if (stamps_[i] == stamp) return;
+    stamps_[i] = stamp;
+    f(i);
+  });
 }
 
 void Physics::StepBodies(float dt) {
   if (bodies_.empty()) return;
+  // The proxies of each registered body that gravity or velocity moves,
+  // grouped by its slot (kinematic bodies need neither volume nor refresh).
+  bodyProxies_.clear();
+  const auto n = static_cast<std::uint32_t>(proxies_.size());
+  for (std::uint32_t i = 0; i < n; ++i) {
+    const Rigidbody* body = proxies_[i].body;
+    if (body && body->physics_ == this && !body->isKinematic_)
+      bodyProxies_.push_back(BodyProxy{body->slot_, i});
+  }
+  std::sort(bodyProxies_.begin(), bodyProxies_.end(), [](const BodyProxy& x, const BodyProxy& y) {
+    return x.slot < y.slot || (x.slot == y.slot && x.proxy < y.proxy);
+  });
   bodyVolumes_.assign(bodies_.size(), BodyVolume{Vec3(0), Vec3(0), false, false});
-  for (const Proxy& p : proxies_) {
-    if (!p.body || p.body->physics_ != this) continue;
-    BodyVolume& v = bodyVolumes_[p.body->slot_];
+  for (const BodyProxy& bp : bodyProxies_) {
+    const Proxy& p = proxies_[bp.proxy];
+    BodyVolume& v = bodyVolumes_[bp.slot];
     if (v.solid && p.trigger) continue;
-    const Vec3 mn = p.shape.aabb.min(), mx = p.shape.aabb.max();
+    const Vec3 mn = p.aabb.min(), mx = p.aabb.max();
     if ((!p.trigger && !v.solid) || !v.any) {
       v.min = mn;
       v.max = mx;
@@ -166,7 +274,12 @@ void Physics::StepBodies(float dt) {
     v.solid = v.solid || !p.trigger;
   }
 
+  bool moved = false;
+  std::size_t next = 0;  // start of the next body's range in bodyProxies_
   for (std::size_t i = 0; i < bodies_.size(); ++i) {
+    const std::size_t first = next;
+    while (next < bodyProxies_.size() && bodyProxies_[next].slot == i) ++next;
+    const std::size_t end = next;
     Rigidbody& b = *bodies_[i];
     if (b.isKinematic_) {
       b.resting_ = false;
@@ -180,12 +293,13 @@ void Physics::StepBodies(float dt) {
     if (delta.y < 0) {
       const float bottom = vol.min.y;
       float support = floorHeight_;
-      for (const Proxy& p : proxies_) {
-        if (p.trigger || p.body == &b) continue;
-        const float top = p.shape.aabb.max().y;
-        if (top > bottom + kSupportSlack || top <= support) continue;
-        if (FootprintsMeet(vol.min, vol.max, p.shape.aabb.min(), p.shape.aabb.max())) support = top;
-      }
+      Candidates(CellGrid::Cover(Bounds::FromMinMax(vol.min, vol.max)), [&](std::uint32_t k) {
+        const Proxy& p = proxies_[k];
+        if (p.trigger || p.body == &b) return;
+        const float top = p.aabb.max().y;
+        if (top > bottom + kSupportSlack || top <= support) return;
+        if (FootprintsMeet(vol.min, vol.max, p.aabb.min(), p.aabb.max())) support = top;
+      });
       if (bottom + delta.y <= support) {
         delta.y = support - bottom;
         b.velocity_ = Vec3(0);
@@ -195,43 +309,33 @@ void Physics::StepBodies(float dt) {
     if (delta == Vec3(0)) continue;
     Transform& t = b.transform();
     t.position(t.position() + delta);
-    for (Proxy& p : proxies_) {
-      if (p.body != &b) continue;
-      p.shape.center += delta;
-      p.shape.aabb.center += delta;
-    }
+    moved = true;
+    // The next bodies land on where this one is now.
+    for (std::size_t k = first; k < end; ++k) Refresh(bodyProxies_[k].proxy);
   }
+  // Colliders below a moved body that belong to another body moved too.
+  if (moved) Sync();
 }
 
 void Physics::FindContacts() {
-  // Sort and sweep along x. The order changes little between steps, so an
-  // insertion sort of last step's order is close to linear.
-  for (SweepEntry& e : sweep_) {
-    const Bounds& b = proxies_[e.proxy].shape.aabb;
-    e.minX = b.center.x - b.extents.x;
-    e.maxX = b.center.x + b.extents.x;
-  }
-  for (std::size_t i = 1; i < sweep_.size(); ++i) {
-    const SweepEntry e = sweep_[i];
-    std::size_t j = i;
-    for (; j > 0 && sweep_[j - 1].minX > e.minX; --j) sweep_[j] = sweep_[j - 1];
-    sweep_[j] = e;
-  }
+  // Each trigger searches the grid for what it meets; a pair of triggers is
+  // kept by the one with the lower proxy number, so it is found once.
   found_.clear();
-  const std::size_t n = sweep_.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    const SweepEntry& ei = sweep_[i];
-    const Proxy& a = proxies_[ei.proxy];
-    for (std::size_t j = i + 1; j < n && sweep_[j].minX <= ei.maxX; ++j) {
-      const Proxy& b = proxies_[sweep_[j].proxy];
-      if (!a.trigger && !b.trigger) continue;
-      if (a.object == b.object || (a.body && a.body == b.body)) continue;
-      if (!shape::Overlap(a.shape, b.shape)) continue;
+  const bool anyBody = !bodies_.empty();
+  for (const std::uint32_t ti : triggers_) {
+    const Proxy& a = proxies_[ti];
+    Candidates(a.span, [&](std::uint32_t j) {
+      if (j == ti) return;
+      const Proxy& b = proxies_[j];
+      if (b.trigger && j < ti) return;
+      if (!a.aabb.Intersects(b.aabb)) return;
+      if (a.object == b.object || (anyBody && a.body && a.body == b.body)) return;
+      if (!shape::Overlap(a.shape, b.shape)) return;
       if (a.id < b.id)
         found_.push_back(Contact{a.id, b.id, a.collider, b.collider, true, false, false});
       else
         found_.push_back(Contact{b.id, a.id, b.collider, a.collider, true, false, false});
-    }
+    });
   }
   std::sort(found_.begin(), found_.end(),
             [](const Contact& x, const Contact& y) { return Before(x.idA, x.idB, y.idA, y.idB); });
@@ -348,61 +452,83 @@ bool Physics::Raycast(const Ray& rayIn, RaycastHit& hit, float maxDistance, Laye
   Ray ray;
   ray.origin = rayIn.origin;
   ray.direction = rayIn.direction / len;
+  Sync();
+  const SlabRay slab(ray);
   bool any = false;
   float best = maxDistance;
-  for (const Proxy& p : proxies_) {
-    const Collider& c = *p.collider;
-    if (!OnMask(c, mask) || (!hitTriggers && c.isTrigger())) continue;
-    const Shape s = c.worldShape();
-    if (shape::Contains(s, ray.origin)) continue;
+  std::uint32_t bestIndex = 0;
+  // The cells of the whole segment; a long ray (wide span) tests every collider.
+  const Vec3 end = ray.GetPoint(maxDistance);
+  const CellGrid::Span span =
+      CellGrid::Cover(Bounds::FromMinMax(glm::min(ray.origin, end), glm::max(ray.origin, end)));
+  Candidates(span, [&](std::uint32_t i) {
+    const Proxy& p = proxies_[i];
+    if (!MayHit(p.aabb, slab, best)) return;
+    if (!OnMask(*p.object, mask) || (!hitTriggers && p.trigger)) return;
+    if (shape::Contains(p.shape, ray.origin)) return;
     float d;
     Vec3 n;
-    if (!shape::Raycast(s, ray, best, d, n)) continue;
-    if (any && d >= best) continue;
+    if (!shape::Raycast(p.shape, ray, best, d, n)) return;
+    // Of equal distances the lowest proxy number wins, whatever the visit order.
+    if (any && (d > best || (d == best && i > bestIndex))) return;
     any = true;
     best = d;
+    bestIndex = i;
     hit.collider = p.collider;
     hit.distance = d;
     hit.normal = n;
     hit.point = ray.GetPoint(d);
-  }
+  });
   return any;
 }
 
 std::size_t Physics::OverlapSphere(const Vec3& center, float radius, std::vector<Collider*>& results,
                                    LayerMask mask, bool hitTriggers) const {
   results.clear();
+  Sync();
   const Shape q = Shape::Sphere(center, radius);
-  for (const Proxy& p : proxies_) {
-    const Collider& c = *p.collider;
-    if (!OnMask(c, mask) || (!hitTriggers && c.isTrigger())) continue;
-    if (shape::Overlap(q, c.worldShape())) results.push_back(p.collider);
-  }
+  picked_.clear();
+  Candidates(CellGrid::Cover(q.aabb), [&](std::uint32_t i) {
+    const Proxy& p = proxies_[i];
+    if (!q.aabb.Intersects(p.aabb)) return;
+    if (!OnMask(*p.object, mask) || (!hitTriggers && p.trigger)) return;
+    if (shape::Overlap(q, p.shape)) picked_.push_back(i);
+  });
+  std::sort(picked_.begin(), picked_.end());
+  for (const std::uint32_t i : picked_) results.push_back(proxies_[i].collider);
   return results.size();
 }
 
 std::size_t Physics::OverlapBox(const Vec3& center, const Vec3& halfExtents, std::vector<Collider*>& results,
                                 const Quat& orientation, LayerMask mask, bool hitTriggers) const {
   results.clear();
+  Sync();
   const Shape q = Shape::Box(center, glm::normalize(orientation), halfExtents);
-  for (const Proxy& p : proxies_) {
-    const Collider& c = *p.collider;
-    if (!OnMask(c, mask) || (!hitTriggers && c.isTrigger())) continue;
-    if (shape::Overlap(q, c.worldShape())) results.push_back(p.collider);
-  }
+  picked_.clear();
+  Candidates(CellGrid::Cover(q.aabb), [&](std::uint32_t i) {
+    const Proxy& p = proxies_[i];
+    if (!q.aabb.Intersects(p.aabb)) return;
+    if (!OnMask(*p.object, mask) || (!hitTriggers && p.trigger)) return;
+    if (shape::Overlap(q, p.shape)) picked_.push_back(i);
+  });
+  std::sort(picked_.begin(), picked_.end());
+  for (const std::uint32_t i : picked_) results.push_back(proxies_[i].collider);
   return results.size();
 }
 
 void Physics::CollectSolids(const Bounds& region, LayerMask mask, const Transform* exclude,
                             std::vector<Shape>& out) const {
   out.clear();
-  for (const Proxy& p : proxies_) {
-    const Collider& c = *p.collider;
-    if (c.isTrigger() || !OnMask(c, mask)) continue;
-    if (exclude && c.transform().IsChildOf(*exclude)) continue;
-    const Shape s = c.worldShape();
-    if (s.aabb.Intersects(region)) out.push_back(s);
-  }
+  Sync();
+  picked_.clear();
+  Candidates(CellGrid::Cover(region), [&](std::uint32_t i) {
+    const Proxy& p = proxies_[i];
+    if (p.trigger || !p.aabb.Intersects(region) || !OnMask(*p.object, mask)) return;
+    if (exclude && p.transform->IsChildOf(*exclude)) return;
+    picked_.push_back(i);
+  });
+  std::sort(picked_.begin(), picked_.end());
+  for (const std::uint32_t i : picked_) out.push_back(proxies_[i].shape);
 }
 
 }  // namespace engine

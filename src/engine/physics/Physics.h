@@ -32,12 +32,23 @@
 //
 // Queries read the colliders' current transforms; only active, enabled
 // colliders exist for them. Boxes are oriented boxes (Shape.h).
+//
+// Each registered collider's world volume is cached with the version of its
+// transform (Transform::version) and recomputed only after that version or
+// the collider's own size, centre or radius changed. A step and every query
+// first bring the stale entries up to date, so a move made in the same frame
+// is seen, and a collider that does not move costs one version check. The
+// cached volumes are filed in a grid of the x-z plane (CellGrid.h), which
+// trigger contacts, rays, overlaps, landing bodies and the character
+// controller search instead of every collider. A step or query that
+// repeats the work of the one before allocates nothing.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
 #include "engine/math/Geometry.h"
 #include "engine/object/Object.h"
+#include "engine/physics/CellGrid.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/Shape.h"
@@ -106,19 +117,26 @@ class Physics {
 
   enum class EventKind : std::uint8_t { Enter, Stay, Exit };
 
-  // A registered collider and its volume as of the last refresh.
+  // A registered collider and its cached world volume. The fields the
+  // version check and the broad phase read come first.
   struct Proxy {
+    const Transform* transform;
+    std::uint32_t version;  // transform version the volume was computed at
+    bool stale;             // the collider's size, centre or radius changed since
+    bool trigger;           // follows Collider::isTrigger
+    bool bodyKnown;         // body was looked up at bodyVersion and bodyEpoch
+    CellGrid::Span span;    // cells the volume is filed under
+    Bounds aabb;            // == shape.aabb
     Collider* collider;
     GameObject* object;
-    Rigidbody* body;   // attached body, refreshed each step
+    Rigidbody* body;  // attached body as of the last step with registered bodies (unread otherwise)
+    std::uint32_t bodyVersion, bodyEpoch;
     std::uint64_t id;  // the collider's instance id
     Shape shape;
-    bool trigger;
   };
-  // An entry of the sweep along x, kept nearly sorted from step to step.
-  struct SweepEntry {
-    float minX, maxX;
-    std::uint32_t proxy;
+  // A proxy of a registered body: which body (its slot) and which proxy.
+  struct BodyProxy {
+    std::uint32_t slot, proxy;
   };
   // A pair of colliders, the lower instance id first. toldA / toldB: the
   // Enter has been sent to that side, so an early end must send it an Exit.
@@ -152,7 +170,21 @@ class Physics {
   void Register(Rigidbody& b);
   void Unregister(Rigidbody& b);
 
-  void RefreshProxies();
+  // Recomputes the volumes whose transform or collider changed.
+  void Sync() const;
+  // Sync for a step: also looks up the attached bodies that may have changed
+  // and lists the triggers.
+  void SyncForStep();
+  void Refresh(std::uint32_t i) const;
+  void Touch(const Collider& c);  // the collider's size, centre or radius changed
+  void TriggerChanged(const Collider& c);
+  void BodiesChanged() { ++bodyEpoch_; }
+  // Calls f(i) once for each proxy filed under a cell of span (for every
+  // proxy when span is wide): a superset of those whose bounds meet a box
+  // that span covers. f must not register or unregister colliders.
+  template <class F>
+  void Candidates(const CellGrid::Span& span, F&& f) const;
+
   void StepBodies(float dt);
   void FindContacts();
   void MergeContacts();
@@ -167,9 +199,16 @@ class Physics {
   void CollectSolids(const Bounds& region, LayerMask mask, const Transform* exclude,
                      std::vector<Shape>& out) const;
 
-  std::vector<Proxy> proxies_;
-  std::vector<SweepEntry> sweep_;
+  // The volume cache: queries are const, and bring it up to date.
+  mutable std::vector<Proxy> proxies_;
+  mutable CellGrid grid_;
+  mutable std::vector<std::uint32_t> stamps_;  // per proxy: the last candidate search that saw it
+  mutable std::uint32_t stamp_ = 0;
+  mutable std::vector<std::uint32_t> picked_;  // scratch of the overlap queries
+  std::vector<std::uint32_t> triggers_;        // scratch: proxies that are triggers this step
   std::vector<Rigidbody*> bodies_;
+  std::uint32_t bodyEpoch_ = 0;          // changes when a body appears, goes or changes state
+  std::vector<BodyProxy> bodyProxies_;   // scratch, by slot
   std::vector<BodyVolume> bodyVolumes_;  // scratch, one per body
   std::vector<Contact> contacts_;        // sorted by (idA, idB)
   std::vector<Contact> found_;           // scratch: this step's overlapping pairs

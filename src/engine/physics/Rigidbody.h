@@ -37,6 +37,9 @@ class Rigidbody final : public Component {
   bool isResting() const { return resting_; }
 
   ~Rigidbody() override;
+  // Each hook tells the physics that the bodies changed, so the colliders
+  // below look up their attached body again.
+  void Awake() override;
   void OnEnable() override;
   void OnDisable() override;
   void OnDestroy() override;

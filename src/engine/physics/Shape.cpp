@@ -2,8 +2,6 @@
 
 #include <cmath>
 
-#include "engine/object/Transform.h"
-
 namespace engine {
 
 Shape Shape::Box(const Vec3& center, const Quat& rotation, const Vec3& halfSize) {
@@ -28,17 +26,6 @@ Shape Shape::Sphere(const Vec3& center, float radius) {
   s.aabb.center = center;
   s.aabb.extents = Vec3(s.radius);
   return s;
-}
-
-Pose WorldPose(const Transform& t, const Vec3& localPoint) {
-  Pose p{localPoint, math::Identity(), Vec3(1.f)};
-  for (const Transform* level = &t; level; level = level->parent()) {
-    p.point = level->localPosition() + level->localRotation() * (level->localScale() * p.point);
-    p.rotation = level->localRotation() * p.rotation;
-    p.scale = level->localScale() * p.scale;
-  }
-  p.rotation = glm::normalize(p.rotation);
-  return p;
 }
 
 namespace shape {

@@ -2,18 +2,16 @@
 // World-space collider volumes and the exact tests between them.
 //
 // A collider's volume is computed from its transform chain: the centre goes
-// through every parent's position, rotation and scale; the orientation is the
-// world rotation; the size is scaled by the lossy scale (the product of the
-// local scales, which ignores the shear a rotated parent with non-uniform scale
-// would give). Boxes are tested as oriented boxes everywhere (rays, overlaps,
+// through the world matrix (every parent's position, rotation and scale); the
+// orientation is the world rotation; the size is scaled by the lossy scale
+// (the product of the local scales, which ignores the shear a rotated parent
+// with non-uniform scale would give). Boxes are tested as oriented boxes everywhere (rays, overlaps,
 // triggers); a sphere's radius grows with the largest scale component.
 #include <cstdint>
 
 #include "engine/math/Geometry.h"
 
 namespace engine {
-
-class Transform;
 
 enum class ShapeKind : std::uint8_t { Box, Sphere };
 
@@ -28,15 +26,6 @@ struct Shape {
   static Shape Box(const Vec3& center, const Quat& rotation, const Vec3& halfSize);
   static Shape Sphere(const Vec3& center, float radius);
 };
-
-// World pose of a local point of a transform, with the transform's world
-// rotation and lossy scale, in one walk up the parent chain.
-struct Pose {
-  Vec3 point;
-  Quat rotation;
-  Vec3 scale;
-};
-Pose WorldPose(const Transform& t, const Vec3& localPoint);
 
 namespace shape {
 
