@@ -115,7 +115,8 @@ void CashCounterManager::ShowScreen(int i) {
   if (!InTutorial())
     for (engine::Button* b : HeaderButtons)
       if (b) b->interactable(true);
-  if (known && index < HeaderButtons.size() && HeaderButtons[index]) HeaderButtons[index]->interactable(false);
+  if (known && index < HeaderButtons.size() && HeaderButtons[index])
+    HeaderButtons[index]->interactable(false);
 }
 
 void CashCounterManager::updateMemberShip() {

@@ -59,11 +59,11 @@ class CashCounterManager : public engine::Component {
   std::vector<engine::Button*> HeaderButtons;
   engine::GameObject* CounterCamera = nullptr;
   engine::GameObject* ZoomedCamera = nullptr;
-  std::vector<Customer*> CustomerQueue;  // head first
-  std::array<engine::Button*, 3> membershipButton{};      // Paper, Metal, Plastic
+  std::vector<Customer*> CustomerQueue;                       // head first
+  std::array<engine::Button*, 3> membershipButton{};          // Paper, Metal, Plastic
   std::array<engine::GameObject*, 2> membershipButtonlock{};  // over Metal, over Plastic
-  float delay_For_MoveInQueue = 1.f;  // game seconds before the line moves up
-  int sub = 0;                        // requested SubscriptionType
+  float delay_For_MoveInQueue = 1.f;                          // game seconds before the line moves up
+  int sub = 0;                                                // requested SubscriptionType
 
   void StartRegister();
   void CloseRegister();

@@ -19,9 +19,9 @@ namespace {
 
 constexpr const char* kXpKey = "xp";
 constexpr const char* kLevelKey = "level";
-constexpr int kExpansionLevel = 2;            // internal level whose arrival opens the expansion area
-constexpr float kExpansionGarbage = 0.55f;    // meter fill the new area brings in
-constexpr float kFillSeconds = 0.5f;          // the bar's slide, game seconds
+constexpr int kExpansionLevel = 2;          // internal level whose arrival opens the expansion area
+constexpr float kExpansionGarbage = 0.55f;  // meter fill the new area brings in
+constexpr float kFillSeconds = 0.5f;        // the bar's slide, game seconds
 constexpr const char* kLevelUpNotice = "Reached New Level!";
 
 }  // namespace
