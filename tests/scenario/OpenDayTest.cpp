@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <map>
 #include <memory>
 #include <set>
@@ -52,6 +53,7 @@ struct DayCase {
 void PrintTo(const DayCase& c, std::ostream* os) { *os << c.what; }
 
 constexpr float kStartCash = 100;
+constexpr std::array kPrices{50.f, 70.f, 100.f};  // Paper, Metal, Plastic
 constexpr float kStartHour = 8.5f;
 constexpr double kAnswerAfter = 0.5;       // game seconds the player takes to answer
 constexpr float kClaimRadius = 0.6f;       // metres from a standing place that count as going there
@@ -144,8 +146,12 @@ class OpenDay : public scenes_test::SceneTest, public ::testing::WithParamInterf
       askedAt_ = now;
     }
     if (now - askedAt_ < kAnswerAfter) return;
-    engine::Button* answer = reg.membershipButton[static_cast<std::size_t>(reg.sub)];
-    ASSERT_TRUE(answer->Click()) << "the request's button can be pressed, request " << reg.sub;
+    const auto sub = static_cast<std::size_t>(reg.sub);
+    ASSERT_LT(sub, kPrices.size());
+    const float before = Recycling_Manager::Cash();
+    ASSERT_TRUE(reg.membershipButton[sub]->Click()) << "the request's button can be pressed, request " << sub;
+    EXPECT_EQ(Recycling_Manager::Cash() - before, kPrices[sub])
+        << "the button sells the membership asked for";
     ++sales_;
     asking_ = nullptr;
   }
