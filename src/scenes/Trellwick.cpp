@@ -21,11 +21,18 @@ void TrellwickBuilder::Build() {
   ctx_.root = &engine::CreateObject(std::string(kTrellwickScene));
   ctx_.index = &ctx_.root->AddComponent<SceneIndex>();
   Managers();
+  RegisterScreen();
   Hud();
   Sound();
   Yard();
   Stations();
+  MessField();
+  Counter();
   Points();
+  Levels();
+  Customers();
+  PassersBy();
+  Navigation();
   Lighting();
   ClockEvents();
 }

@@ -4,17 +4,34 @@
 //
 // Build runs the areas in a fixed order, each in its own source file
 // (Trellwick<Area>.cpp), all inside the scene's build scope, so every field is
-// wired before any component wakes. Order matters only where an area uses
-// what an earlier one made:
+// wired before any component wakes. Component creation order is update and
+// start-up order: the store, the clock and the mess field come before the
+// parts that drive HUD widgets (the counter, the levels), and the tutorial
+// (a later area) after all of them. Otherwise order matters only where an
+// area uses what an earlier one made:
 //  1. Managers  the manager object: Recycling_Manager, TimeManager, SfxManager
-//               (component creation order is update order: store and clock first)
-//  2. Hud       the HUD root with UIManager, both canvases and every widget
-//  3. Sound     the three audio sources, the clips, the volume sliders (from 2)
-//  4. Yard      floor, street, fence, entrance doors, signs, clouds, expansion area
-//  5. Stations  every station, listed in the store's Machines in config order
-//  6. Points    counter line head, exit, spawn, player start, changing-room places
-//  7. Lighting  sun, moon, sky material, fog, the clock's lighting preset
-//  8. ClockEvents  the hour events that call the store and the HUD
+//               (store and clock first)
+//  2. RegisterScreen  the register's screen canvas, a root made before the HUD
+//               so the HUD draws over it
+//  3. Hud       the HUD root with UIManager, both canvases and every widget
+//               (the level bar and texts among them)
+//  4. Sound     the three audio sources, the clips, the volume sliders (from 3)
+//  5. Yard      floor, street, fence, entrance doors, signs, clouds, expansion area
+//  6. Stations  every station, listed in the store's Machines in config order
+//  7. MessField GarbageHandler (on the manager object), its floor areas and
+//               the garbage, dirt and smell templates; after the stations so
+//               that the start-up refill sees every owned station
+//  8. Counter   the counter with CashCounterManager, wired to the register's
+//               screen (2) and the HUD's zoom buttons (3)
+//  9. Points    counter line head, exit, spawn, player start, changing-room places
+// 10. Levels    LevelUpManager (on the manager object) with the HUD's level widgets
+// 11. Customers the customer templates
+// 12. PassersBy the walkers on the street and NPCsManager
+// 13. Navigation  the navigation mesh from the floors and every obstacle made
+//               by 5, 6 and 8, and the component that re-bakes it when the
+//               expansion opens
+// 14. Lighting  sun, moon, sky material, fog, the clock's lighting preset
+// 15. ClockEvents  the hour events that call the store and the HUD
 // A later area adds a method, a source file and one line in Build; it finds
 // what it needs in the context or, by name, in the scene index.
 #include <string>
@@ -35,9 +52,15 @@ class Recycling_Mechine;
 class TimeManager;
 class SfxManager;
 class UIManager;
+class GarbageHandler;
+class CashCounterManager;
+class LevelUpManager;
+class NPCsManager;
 }  // namespace game
 
 namespace game::scenes {
+
+class NavFloorBaker;
 
 struct TrellwickContext {
   TrellwickConfig config;
@@ -61,6 +84,14 @@ struct TrellwickContext {
   engine::Light* sun = nullptr;
   engine::Light* moon = nullptr;
 
+  engine::GameObject* registerScreen = nullptr;  // the register's canvas
+  GarbageHandler* mess = nullptr;
+  engine::GameObject* counter = nullptr;  // carries CashCounterManager
+  CashCounterManager* cashCounter = nullptr;
+  LevelUpManager* levels = nullptr;
+  NPCsManager* passersBy = nullptr;
+  NavFloorBaker* navigation = nullptr;
+
   // Adds to the scene index (the object's name unless a key is given).
   engine::GameObject& Keep(engine::GameObject& go, std::string key = {});
   template <class T>
@@ -69,6 +100,10 @@ struct TrellwickContext {
     return component;
   }
 };
+
+// The level bar and its texts on the main canvas; Hud makes them in its draw
+// order (before the loading cover), Levels wires them.
+void LevelHud(TrellwickContext& ctx);
 
 class TrellwickBuilder {
  public:
@@ -86,6 +121,13 @@ class TrellwickBuilder {
   void Points();
   void Lighting();
   void ClockEvents();
+  void RegisterScreen();
+  void MessField();
+  void Counter();
+  void Levels();
+  void Customers();
+  void PassersBy();
+  void Navigation();
 
   TrellwickContext ctx_;
 };

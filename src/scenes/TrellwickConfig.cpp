@@ -155,6 +155,7 @@ std::vector<std::string> Validate(const TrellwickConfig& c) {
   if (!(c.expansion.depth > 0.f)) fail("expansion.depth: must be above 0");
   if (!(c.expansion.timelineSeconds > 0.f)) fail("expansion.timelineSeconds: must be above 0");
 
+  const float hx = y.size.x / 2, hz = y.size.y / 2;
   const Area grounds = Grounds(c);
   const Area all = GroundsAndStreet(c);
   CheckPoint(c.points.counterLineHead, "points.counterLineHead", grounds, errors);
@@ -168,6 +169,50 @@ std::vector<std::string> Validate(const TrellwickConfig& c) {
   for (std::size_t i = 0; i < c.points.changingQueueSlots.size(); ++i)
     CheckPoint(c.points.changingQueueSlots[i], engine::Str("points.changingQueueSlots[", i, "]"), grounds,
                errors);
+
+  // The counter line runs along -x from its head, one metre per customer.
+  const float westWalkable = -hx + y.fenceThickness / 2 + c.nav.agentRadius;
+  if (c.points.counterLineHead.position.x - kCounterLineRoom < westWalkable)
+    fail(engine::Str("points.counterLineHead: the counter line needs ", kCounterLineRoom,
+                     " m of floor along -x before the west fence"));
+  const CounterConfig& k = c.counter;
+  if (!(k.size.x > 0.f && k.size.y > 0.f && k.size.z > 0.f)) fail("counter.size: every side must be above 0");
+  if (!(k.delay_For_MoveInQueue >= 0.f)) fail("counter.delay_For_MoveInQueue: must not be negative");
+
+  const CustomersConfig& cu = c.customers;
+  if (!(cu.speed > 0.f)) fail("customers.speed: must be above 0");
+  if (!(cu.acceleration > 0.f)) fail("customers.acceleration: must be above 0");
+  if (!(cu.angularSpeed > 0.f)) fail("customers.angularSpeed: must be above 0");
+  if (!(cu.stoppingDistance >= 0.f)) fail("customers.stoppingDistance: must not be negative");
+  if (!(cu.radius > 0.f)) fail("customers.radius: must be above 0");
+
+  if (c.LevelXp.empty()) fail("LevelXp: needs at least one threshold");
+  for (std::size_t i = 0; i < c.LevelXp.size(); ++i)
+    if (c.LevelXp[i] <= 0) fail(engine::Str("LevelXp[", i, "]: ", c.LevelXp[i], " must be above 0"));
+
+  if (c.mess.areas.empty()) fail("mess.areas: needs at least one floor area");
+  const Area yardOnly{-hx, hx, -hz, hz};
+  for (std::size_t i = 0; i < c.mess.areas.size(); ++i) {
+    const FloorAreaConfig& a = c.mess.areas[i];
+    const engine::Vec2 lo = a.center - a.size * 0.5f, hi = a.center + a.size * 0.5f;
+    if (!(a.size.x > 0.f && a.size.y > 0.f))
+      fail(engine::Str("mess.areas[", i, "].size: each side must be above 0"));
+    else if (!yardOnly.Contains({lo.x, 0, lo.y}) || !yardOnly.Contains({hi.x, 0, hi.y}))
+      fail(engine::Str("mess.areas[", i, "]: must lie inside the main yard"));
+  }
+  if (c.mess.smellParticles <= 0) fail("mess.smellParticles: must be above 0");
+
+  const PassersByConfig& pb = c.passersBy;
+  if (pb.path.size() < 3) fail("passersBy.path: a loop needs at least 3 points");
+  const Area street{-hx, hx, -hz - y.streetDepth, -hz};
+  for (std::size_t i = 0; i < pb.path.size(); ++i)
+    if (!street.Contains(pb.path[i])) fail(engine::Str("passersBy.path[", i, "]: must lie on the street"));
+  if (!(pb.speed > 0.f)) fail("passersBy.speed: must be above 0");
+  if (pb.walkers < 1 || pb.walkers > 6)
+    fail(engine::Str("passersBy.walkers: ", pb.walkers, " is not 1 to 6"));
+
+  if (!(c.nav.cellSize >= 0.05f && c.nav.cellSize <= 0.5f)) fail("nav.cellSize: must be 0.05 to 0.5 m");
+  if (!(c.nav.agentRadius >= 0.1f && c.nav.agentRadius <= 1.f)) fail("nav.agentRadius: must be 0.1 to 1 m");
 
   std::set<std::pair<int, int>> seen;  // (type, Id)
   for (std::size_t i = 0; i < c.stations.size(); ++i) {

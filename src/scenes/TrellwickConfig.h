@@ -109,12 +109,62 @@ struct PointsConfig {
 };
 JY_JSON_RECORD(PointsConfig, counterLineHead, exit, spawn, playerStart, changingQueueSlots)
 
-// The cash counter's place, for the builder of the counter.
+// Metres of walkable floor the counter line needs along -x from its head
+// (one metre per customer in line).
+inline constexpr float kCounterLineRoom = 6;
+
+// The cash counter: a box on the floor whose local +Z side faces the line.
 struct CounterConfig {
   engine::Vec3 position{-5.5f, 0, -5};
-  float yaw = 180;  // the register faces the line (towards the entrance)
+  float yaw = 180;                   // the register faces the line (towards the entrance)
+  engine::Vec3 size{3, 1.1f, 0.8f};  // metres: width (local x), height, depth
+  float delay_For_MoveInQueue = 1;   // game seconds before the line moves up after an answer
 };
-JY_JSON_RECORD(CounterConfig, position, yaw)
+JY_JSON_RECORD(CounterConfig, position, yaw, size, delay_For_MoveInQueue)
+
+// The customers' navigation agents (every template alike).
+struct CustomersConfig {
+  float speed = 2;                 // metres per game second
+  float acceleration = 8;          // metres per game second squared
+  float angularSpeed = 360;        // degrees per game second
+  float stoppingDistance = 0.25f;  // metres short of a destination that count as arrived
+  float radius = 0.3f;             // metres
+};
+JY_JSON_RECORD(CustomersConfig, speed, acceleration, angularSpeed, stoppingDistance, radius)
+
+// A level rectangle of floor, x by z.
+struct FloorAreaConfig {
+  engine::Vec2 center{0, 0};  // x, z in metres
+  engine::Vec2 size{1, 1};    // metres along x and z
+};
+JY_JSON_RECORD(FloorAreaConfig, center, size)
+
+// Where garbage and dirt may land: walkable floor of the main yard, clear of
+// the stations, the counter and its line.
+struct MessConfig {
+  std::vector<FloorAreaConfig> areas{{{4.5f, -8.5f}, {15, 5}},  // between the counter and the east fence
+                                     {{-4.5f, 0}, {9, 6}},      // the middle of the yard
+                                     {{12, 2}, {4, 16}},        // along the east fence
+                                     {{1, 9.5f}, {10, 3}}};     // in front of the back wall
+  int smellParticles = 60;  // a smell's emitter maximum: frames of spraying it takes
+};
+JY_JSON_RECORD(MessConfig, areas, smellParticles)
+
+// The ambient passers-by: a group walking a closed loop on the street.
+struct PassersByConfig {
+  std::vector<engine::Vec3> path{{-12, 0, -17.8f}, {0, 0, -17.8f}, {12, 0, -17.8f},  {13.6f, 0, -18.7f},
+                                 {12, 0, -19.6f},  {0, 0, -19.6f}, {-12, 0, -19.6f}, {-13.6f, 0, -18.7f}};
+  float speed = 1.2f;  // metres per game second
+  int walkers = 3;     // people in the group, 1 to 6
+};
+JY_JSON_RECORD(PassersByConfig, path, speed, walkers)
+
+// The navigation bake.
+struct NavConfig {
+  float cellSize = 0.1f;     // metres
+  float agentRadius = 0.3f;  // metres kept clear of obstacles and floor edges
+};
+JY_JSON_RECORD(NavConfig, cellSize, agentRadius)
 
 struct EntranceConfig {
   float x = 0;      // centre of the opening along the front fence
@@ -169,11 +219,17 @@ struct TrellwickConfig {
   CounterConfig counter;
   PointsConfig points;
   std::vector<StationConfig> stations;  // in the store's fixed search order
+  CustomersConfig customers;
+  // Points to complete each internal level; past the end the last one repeats.
+  std::vector<int> LevelXp{100, 200, 300, 450, 600, 800, 1000, 1250, 1500, 2000};
+  MessConfig mess;
+  PassersByConfig passersBy;
+  NavConfig nav;
 
   TrellwickConfig();  // the default stations
 };
 JY_JSON_RECORD(TrellwickConfig, ShopOpenTime, ShopCloseTime, clock, lighting, yard, expansion, counter,
-               points, stations)
+               points, stations, customers, LevelXp, mess, passersBy, nav)
 
 // Problems that the record reader cannot see (ranges, names, uniqueness), each
 // starting with its member path: "stations[3].type: unknown station type ...".

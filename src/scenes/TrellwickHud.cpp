@@ -284,6 +284,7 @@ void MainCanvas(TrellwickContext& ctx, UIManager& hud) {
   cashError.gameObject().SetActive(false);
   hud.NotEnoughCashError = &cashError.gameObject();
 
+  LevelHud(ctx);
   PurchasePanel(ctx, hud);
   PausePanel(ctx, hud);
   RenamePanel(ctx, hud);

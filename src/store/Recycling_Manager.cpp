@@ -9,6 +9,8 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/ui/Text.h"
+#include "store/Customer.h"
+#include "store/LevelUpManager.h"
 #include "store/Recycling_Mechine.h"
 #include "ui/SfxManager.h"
 #include "ui/UIManager.h"
@@ -23,6 +25,17 @@ constexpr float kDoorOpenDegrees = 135.f;
 constexpr int kExpansionLevel = 2;  // internal level at which the expansion area opens
 constexpr float kNightFrom = 19.f;  // hours: clouds from this hour ...
 constexpr float kNightTo = 5.f;     // ... up to and including this one
+
+constexpr const char* kMultiplierKey = "CustomerMultiplier";
+constexpr float kSpawnBaseSeconds = 25.f;   // game seconds between customers with no billboard
+constexpr float kSpawnStepSeconds = 5.f;    // game seconds less per billboard
+constexpr float kClosedRetrySeconds = 5.f;  // game seconds added to a cycle outside opening hours
+constexpr std::size_t kMaxSpawned = 10;     // the spawner stops adding at this many inside
+constexpr std::size_t kMaxWaiting = 5;      // the changing-room line holds at most this many
+constexpr float kTurnedAwaySeconds = 10.f;  // removal delay of a customer the full line turns away
+constexpr float kReseatSeconds = 1.2f;      // game seconds from a release to the re-seat
+constexpr float kSlideWithin = 5.f;         // metres: closer customers slide to their place
+constexpr float kSlideSeconds = 0.5f;
 
 }  // namespace
 
@@ -53,15 +66,25 @@ void Recycling_Manager::Cash(float v) {
   if (ui) ui->UpdateCashBar();
   if (SfxManager* sfx = SfxManager::instance; sfx && sfx->audioSource && sfx->cardSuccess)
     sfx->audioSource->PlayOneShot(sfx->cardSuccess);
+  if (Recycling_Manager* store = instance) store->onCashChanged.Invoke(old, v);
 }
 
-// The numbers follow the start-up list of the header; the steps missing here
-// belong to the spawner (4) and the ad break (6).
+float Recycling_Manager::CustomerMultiplier() const { return engine::prefs().GetFloat(kMultiplierKey, 0.f); }
+
+void Recycling_Manager::CustomerMultiplier(float v) { engine::prefs().SetFloat(kMultiplierKey, v); }
+
+// The numbers follow the start-up list of the header; the step missing here
+// belongs to the ad break (6).
 void Recycling_Manager::Start() {
-  ReadTutorialFlag();      // 1
-  RebuildLists();          // 2
-  ShowExpansionByLevel();  // 3
-  ShowCloudsAtNight();     // 5
+  ReadTutorialFlag();                 // 1
+  RebuildLists();                     // 2
+  ShowExpansionByLevel();             // 3
+  StartRoutine(GenerateCustomers());  // 4
+  ShowCloudsAtNight();                // 5
+}
+
+void Recycling_Manager::Update() {
+  if (!ChangingQueue.empty() && FindAvailableChanging()) RemoveFromChangingQueue();
 }
 
 void Recycling_Manager::ReadTutorialFlag() { IsTutorial = engine::prefs().GetInt("IsTutorial", 0) == 0; }
@@ -77,9 +100,10 @@ void Recycling_Manager::RebuildLists() {
 }
 
 void Recycling_Manager::ShowExpansionByLevel() {
-  // The level manager's Level reads this same key; until it exists the store
-  // reads the key itself.
-  const bool belowExpansion = engine::prefs().GetInt("level", 0) < kExpansionLevel;
+  // Without a level manager the store reads the saved level itself.
+  const int level =
+      LevelUpManager::instance ? LevelUpManager::instance->Level() : engine::prefs().GetInt("level", 0);
+  const bool belowExpansion = level < kExpansionLevel;
   if (GymWall) GymWall->SetActive(belowExpansion);
   if (ExpansionGarbage) ExpansionGarbage->SetActive(belowExpansion);
 }
@@ -113,13 +137,119 @@ void Recycling_Manager::ShopStatus(bool open) {
   if (!open && !CustomersSpawned.empty()) return;
   TurnDoors(open ? kDoorOpenDegrees : 0.f, open ? -kDoorOpenDegrees : 0.f);
   StopAllRoutines();
+  if (open) StartRoutine(GenerateCustomers());
   isShopOpen = open;
   if (OpenSign) OpenSign->SetActive(open);
   if (CloseSign) CloseSign->SetActive(!open);
 }
 
 void Recycling_Manager::CustomersStatus(bool enable) {
-  if (!enable) StopAllRoutines();
+  if (enable)
+    StartRoutine(GenerateCustomers());
+  else
+    StopAllRoutines();
+}
+
+// Without a clock the hour is never inside the opening window.
+engine::Routine Recycling_Manager::GenerateCustomers() {
+  co_await engine::Wait(kSpawnBaseSeconds - kSpawnStepSeconds * CustomerMultiplier());
+  const TimeManager* clock = TimeManager::instance;
+  if (clock && IsOpenHour(clock->TimeOfDay())) {
+    if (!CustomersPrefabs.empty()) {
+      const auto k =
+          static_cast<std::size_t>(engine::rng().Range(0, static_cast<int>(CustomersPrefabs.size())));
+      if (CustomersSpawned.size() < kMaxSpawned && !stopCustomers) SpawnCustomer(k);
+    }
+  } else {
+    co_await engine::Wait(kClosedRetrySeconds);
+  }
+  StartRoutine(GenerateCustomers());
+}
+
+void Recycling_Manager::GenerateCustomerNow() {
+  StopAllRoutines();
+  if (!CustomersPrefabs.empty()) SpawnCustomer(0);
+  StartRoutine(GenerateCustomers());
+}
+
+void Recycling_Manager::SpawnCustomer(std::size_t k) {
+  const engine::Prefab& prefab = CustomersPrefabs[k];
+  if (!prefab) return;
+  const engine::Vec3 at = CustomerSpawn ? CustomerSpawn->position() : engine::Vec3(0);
+  const engine::Quat facing = CustomerSpawn ? CustomerSpawn->rotation() : engine::math::Identity();
+  engine::GameObject& go = engine::Instantiate(prefab, at, facing);
+  if (Customer* customer = go.GetComponent<Customer>()) CustomersSpawned.push_back(customer);
+}
+
+bool Recycling_Manager::FindAvailableChanging() const {
+  for (const Recycling_Mechine* m : Machines)
+    if (m && m->type == MachineType::ChangeRoom && m->isPurchased && !m->isOccupied) return true;
+  return false;
+}
+
+void Recycling_Manager::JoinChangingQueue(Customer& customer) {
+  // The line only ever holds customers who are still in the store.
+  if (customer.hasLeft()) return;
+  if (ChangingQueue.size() >= kMaxWaiting) {
+    customer.CustomerDone(kTurnedAwaySeconds);
+    return;
+  }
+  ChangingQueue.push_back(&customer);
+  const std::size_t i = ChangingQueue.size() - 1;
+  const engine::Transform* place = i < changingQueueSlots.size() ? changingQueueSlots[i] : nullptr;
+  customer.actionOnReached = [&customer] { customer.ReachedChangingQueue(); };
+  customer.MoveToDestination(place ? place->position() : customer.transform().position());
+}
+
+void Recycling_Manager::AddinChangingQueue(Customer* customer) {
+  if (!customer) return;
+  for (engine::Transform* place : changingQueueSlots) {
+    if (!place || place->childCount() > 0) continue;
+    engine::Transform& t = customer->transform();
+    t.SetParent(place);
+    t.SetPositionAndRotation(place->position(), place->rotation());
+    return;
+  }
+}
+
+// The head leaves the list before it is sent on, so whatever MoveToChangeRoom
+// does with the line (there is a free room whenever the dispatch calls this)
+// cannot remove anybody else.
+void Recycling_Manager::RemoveFromChangingQueue() {
+  if (ChangingQueue.empty()) return;
+  Customer* head = ChangingQueue.front();
+  ChangingQueue.erase(ChangingQueue.begin());
+  head->transform().SetParent(nullptr);
+  head->MoveToChangeRoom();
+  StartRoutine(Delay_For_Changing_RoomQueue());
+}
+
+engine::Routine Recycling_Manager::Delay_For_Changing_RoomQueue() {
+  co_await engine::Wait(kReseatSeconds);
+  for (std::size_t i = 0; i < ChangingQueue.size(); ++i) {
+    Customer* customer = ChangingQueue[i];
+    engine::Transform* place = i < changingQueueSlots.size() ? changingQueueSlots[i] : nullptr;
+    if (!customer || !place) continue;
+    engine::Transform& t = customer->transform();
+    const engine::Vec3 difference = place->position() - t.position();
+    const float distance = glm::length(difference);
+    engine::log().Info(
+        engine::Str("Difference: (", difference.x, ", ", difference.y, ", ", difference.z, ")"));
+    engine::log().Info(engine::Str("Distance: ", distance));
+    t.SetParent(place);
+    if (distance < kSlideWithin) {
+      engine::tw::MoveLocal(t, engine::Vec3(0), kSlideSeconds);
+      t.rotation(place->rotation());
+    }
+  }
+}
+
+void Recycling_Manager::LeaveChangingQueue(Customer& customer) {
+  if (std::erase(ChangingQueue, &customer) == 0) return;
+  engine::Transform& t = customer.transform();
+  if (std::find(changingQueueSlots.begin(), changingQueueSlots.end(), t.parent()) != changingQueueSlots.end())
+    t.SetParent(nullptr);
+  StartRoutine(Delay_For_Changing_RoomQueue());
 }
 
 void Recycling_Manager::DayStarted() {

@@ -14,8 +14,33 @@
 //  5. clouds shown at night (TimeOfDay >= 19 or <= 5), tested only here;
 //     left as placed when there is no clock
 //  6. the ad break is registered
-// Steps 4 and 6, and the spawner start of ShopStatus and CustomersStatus,
-// join with the spawner and the ad break; the steps keep their numbers.
+// Step 6 joins with the ad break; the steps keep their numbers.
+//
+// The spawner (GenerateCustomers), one cycle per run; each cycle starts the
+// next on the store before it ends:
+//  1. wait w = 25 - 5 * CustomerMultiplier game seconds (w <= 0: next frame)
+//  2. inside [ShopOpenTime, ShopCloseTime): draw a template; create it at
+//     CustomerSpawn when 9 or fewer customers are inside and stopCustomers
+//     is false; outside: wait 5 s more (the hour is tested every 5 + w s)
+// Stopping the store's routines (doors, CustomersStatus(false),
+// GenerateCustomerNow) stops it; ShopStatus(true), CustomersStatus(true) and
+// GenerateCustomerNow start a fresh cycle.
+//
+// The changing-room line (ChangingQueue, at most 5; place i of
+// changingQueueSlots is where index i stands):
+//   join      fewer than 5 waiting: appended, walks to place i, on arrival
+//             takes the first free place and stands idle; else it leaves
+//   release   every frame while someone waits and a room is owned and free:
+//             the head leaves its place and goes to the room at once
+//   re-seat   1.2 s after a release (or a leave) each waiting customer is
+//             made a child of place i; within 5 units it slides there in
+//             0.5 s, further away it keeps walking
+//   leave     a customer who leaves the store for any reason is taken out of
+//             the line at once, its place freed, and the rest re-seat; a
+//             customer who has left is never released
+//
+// onCashChanged(old, new) is raised by every Cash write while a store exists,
+// after the value is stored (a ledger for tests and the scripted player).
 //
 // Doors (ShopStatus), a truth table:
 //   request  customers inside  doors (1 s tween)   routines          isShopOpen  sign
@@ -29,6 +54,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/object/Event.h"
 #include "engine/object/World.h"
 #include "engine/tween/Tween.h"
 
@@ -84,6 +110,31 @@ class Recycling_Manager : public engine::Component {
   // back and logged once.
   static float Cash();
   static void Cash(float v);
+  engine::Event<float /*old*/, float /*new*/> onCashChanged;
+
+  // Billboards placed, saved under "CustomerMultiplier"; shortens the
+  // spawner's wait by 5 s each.
+  float CustomerMultiplier() const;
+  void CustomerMultiplier(float v);
+
+  // One spawner cycle (header contract); the caller starts it on the store.
+  engine::Routine GenerateCustomers();
+  // Stops the store's routines, creates a customer from the first template
+  // at once (no hour, cap or stopCustomers check) and starts a fresh cycle.
+  void GenerateCustomerNow();
+
+  // A customer who found no free changing room (or helmet rack) asks to wait;
+  // with 5 already waiting it leaves the store instead.
+  void JoinChangingQueue(Customer& customer);
+  // Arrival at the line: the customer becomes a child of the first place
+  // that has none and stands there; nothing when every place is taken.
+  void AddinChangingQueue(Customer* customer);
+  // Releases the head of the line to a changing room and re-seats the rest.
+  void RemoveFromChangingQueue();
+  engine::Routine Delay_For_Changing_RoomQueue();
+  // Takes a customer who leaves the store out of the line (and off its
+  // place) and re-seats the rest; nothing if it was not waiting.
+  void LeaveChangingQueue(Customer& customer);
 
   // Opens (true) or closes (false) the doors; a close is refused silently while
   // customers are inside.
@@ -109,8 +160,12 @@ class Recycling_Manager : public engine::Component {
   }
 
   void Start() override;
+  void Update() override;
 
  private:
+  bool FindAvailableChanging() const;
+  // Creates template k at CustomerSpawn and lists its customer.
+  void SpawnCustomer(std::size_t k);
   void ReadTutorialFlag();
   void RebuildLists();
   void ShowExpansionByLevel();

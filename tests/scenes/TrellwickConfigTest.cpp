@@ -86,7 +86,19 @@ INSTANTIATE_TEST_SUITE_P(
                                                       {"time": 0.2, "color": [1, 1, 1]}]}})",
                     "lighting.AmbientColor[1].time"},
         BadDocument{"WrongType", R"({"yard": {"size": "big"}})", "yard.size"},
-        BadDocument{"EntranceWiderThanFence", R"({"yard": {"entrance": {"width": 40}}})", "yard.entrance"}),
+        BadDocument{"EntranceWiderThanFence", R"({"yard": {"entrance": {"width": 40}}})", "yard.entrance"},
+        BadDocument{"CounterLineAgainstTheFence",
+                    R"({"points": {"counterLineHead": {"position": [-12, 0, -6.5]}}})",
+                    "points.counterLineHead: the counter line needs 6 m"},
+        BadDocument{"ZeroLevelThreshold", R"({"LevelXp": [100, 0]})", "LevelXp[1]: 0 must be above 0"},
+        BadDocument{"NoLevelThresholds", R"({"LevelXp": []})", "LevelXp: needs at least one"},
+        BadDocument{"MessAreaOnTheStreet", R"({"mess": {"areas": [{"center": [0, -14], "size": [2, 2]}]}})",
+                    "mess.areas[0]: must lie inside the main yard"},
+        BadDocument{"MessAreaBehindTheWall", R"({"mess": {"areas": [{"center": [0, 15], "size": [2, 2]}]}})",
+                    "mess.areas[0]: must lie inside the main yard"},
+        BadDocument{"PassersByInTheYard", R"({"passersBy": {"path": [[0, 0, -18], [5, 0, -18], [5, 0, 0]]}})",
+                    "passersBy.path[2]: must lie on the street"},
+        BadDocument{"StandingCustomers", R"({"customers": {"speed": 0}})", "customers.speed"}),
     [](const auto& info) { return std::string(info.param.what); });
 
 TEST(TrellwickConfig, EveryProblemIsInTheOneMessage) {

@@ -78,7 +78,8 @@ TEST_F(Trellwick, EverySlotIsSetAndEveryFieldWired) {
   const UIManager& u = hud();
   const SfxManager& a = sfx();
   const TimeManager& c = clock();
-  // CustomersPrefabs and PlayerObject come with the customers and the player.
+  // PlayerObject comes with the player; the parts of the store's life are
+  // checked in TrellwickStoreLifeTest.
   const std::vector<std::pair<const char*, const void*>> fields{
       {"store.CashCounterQueue", s.CashCounterQueue},
       {"store.moveOutTransform", s.moveOutTransform},

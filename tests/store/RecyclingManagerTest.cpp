@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
 #include <vector>
 
 #include "core/Format.h"
@@ -209,6 +210,23 @@ TEST_F(RecyclingManager, EveryCashWritePlaysTheSoundAgain) {
   EXPECT_EQ(ui->CashTransectionText->text(), "-6");
 }
 
+// The ledger: every write reports the value before and after, once stored.
+TEST_F(RecyclingManager, EveryCashWriteIsReportedWithItsOldAndNewValue) {
+  prefs().SetFloat("GymCash", 40.f);
+  Build();
+  std::vector<std::pair<float, float>> ledger;
+  std::vector<float> storedWhenReported;
+  store->onCashChanged.AddListener([&](float was, float now) {
+    ledger.emplace_back(was, now);
+    storedWhenReported.push_back(Recycling_Manager::Cash());
+  });
+  Recycling_Manager::Cash(52.5f);
+  Recycling_Manager::Cash(52.5f);
+  Recycling_Manager::Cash(-3.f);
+  EXPECT_EQ(ledger, (std::vector<std::pair<float, float>>{{40.f, 52.5f}, {52.5f, 52.5f}, {52.5f, -3.f}}));
+  EXPECT_EQ(storedWhenReported, (std::vector<float>{52.5f, 52.5f, -3.f}));
+}
+
 TEST_F(RecyclingManager, CashIsStoredWithoutHudOrSound) {
   prefs().SetFloat("GymCash", 8.f);
   Recycling_Manager::Cash(20.f);
@@ -285,7 +303,7 @@ TEST_F(RecyclingManager, CloseIsRefusedWhileACustomerIsInside) {
   EXPECT_FALSE(store->CloseSign->activeSelf());
   EXPECT_LT(DoorLeftApart(135.f), 1e-4f);
   EXPECT_LT(DoorRightApart(-135.f), 1e-4f);
-  EXPECT_EQ(store->runningRoutines(), 1u);
+  EXPECT_EQ(store->runningRoutines(), 2u) << "the spawner and the ticker run on";
   EXPECT_GT(ticks, 0);
   EXPECT_EQ(store->CustomersSpawned.size(), 1u);
 }
@@ -301,7 +319,7 @@ TEST_F(RecyclingManager, EveryAcceptedDoorRequestStopsTheStoresRoutines) {
     ASSERT_EQ(ticks, 2);
     store->ShopStatus(open);
     Frames(2);
-    EXPECT_EQ(store->runningRoutines(), 0u);
+    EXPECT_EQ(store->runningRoutines(), open ? 1u : 0u) << "opening starts a fresh spawner";
     EXPECT_EQ(ticks, 2);
     EXPECT_EQ(store->isShopOpen, open);
   }
@@ -313,10 +331,12 @@ TEST_F(RecyclingManager, CustomersStatusOffStopsTheStoresRoutinesOnOnlyStartsThe
   store->StartRoutine(Ticker(&ticks));
   store->CustomersStatus(true);
   Frames(1);
-  EXPECT_EQ(store->runningRoutines(), 1u);
+  EXPECT_EQ(store->runningRoutines(), 3u) << "the start-up spawner, the ticker and a second spawner";
+  EXPECT_EQ(ticks, 1);
   store->CustomersStatus(false);
   Frames(1);
   EXPECT_EQ(store->runningRoutines(), 0u);
+  EXPECT_EQ(ticks, 1);
 }
 
 // ----------------------------------------------------------------------- day

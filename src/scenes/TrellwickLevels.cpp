@@ -1,0 +1,38 @@
+// Levels: LevelUpManager on the manager object, with the level panel of the
+// HUD's main canvas (below the hygiene meter): the level text, the progress
+// bar and the points text on the bar.
+#include "engine/ui/UI.h"
+#include "scenes/TrellwickBuilder.h"
+#include "scenes/UiFactory.h"
+#include "store/LevelUpManager.h"
+
+namespace game::scenes {
+
+using UI = UiFactory;
+
+void LevelHud(TrellwickContext& ctx) {
+  engine::Image& panel = ctx.Keep(UI::Panel("LevelPanel", ctx.mainCanvas->transform(),
+                                            Layout::At(anchor::TopLeft, {24, -292}, {300, 96})));
+  engine::Transform& p = panel.transform();
+  ctx.Keep(UI::Label("LevelText", p, Layout::At(anchor::Top, {0, -4}, {280, 40}), "", 30));
+  engine::Image& track =
+      ctx.Keep(UI::Panel("LevelTrack", p, Layout::At(anchor::Bottom, {0, 8}, {280, 40}), {0, 0, 0, 0.5f}));
+  engine::Image& bar =
+      ctx.Keep(UI::Panel("LevelBar", track.transform(), Layout::Fill(3), {0.3f, 0.75f, 0.95f, 1}));
+  bar.type(engine::ImageType::Filled);
+  bar.fillMethod(engine::FillMethod::Horizontal);
+  bar.fillAmount(0);
+  bar.raycastTarget(false);
+  ctx.Keep(UI::Label("XpText", track.transform(), Layout::Fill(3), "", 24));
+}
+
+void TrellwickBuilder::Levels() {
+  auto& levels = ctx_.managers->AddComponent<LevelUpManager>();
+  ctx_.levels = &levels;
+  levels.LevelBar = ctx_.index->Get<engine::Image>("LevelBar");
+  levels.LevelText = ctx_.index->Get<engine::Text>("LevelText");
+  levels.XpText = ctx_.index->Get<engine::Text>("XpText");
+  levels.LevelXp = ctx_.config.LevelXp;
+}
+
+}  // namespace game::scenes
