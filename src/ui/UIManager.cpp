@@ -64,9 +64,11 @@ void UIManager::Awake() { Show(Loading, true); }
 void UIManager::Start() {
   startFrame_ = engine::time().frameCount();
   UpdateCashBar();
+  SetUpSetting();
   UpdateDay();
   changeName(RecycleStoreName());
   selectLogo(GymLogo());
+  setMusicUI();
   if (customerTimingText)
     if (const Recycling_Manager* store = Recycling_Manager::instance)
       customerTimingText->text(engine::Str("Customer timings (", store->ShopOpenTime, ":00AM - ",
