@@ -12,6 +12,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "store/Recycling_Manager.h"
+#include "ui/BillsHandler.h"
 #include "ui/SfxManager.h"
 
 namespace game {
@@ -220,6 +221,7 @@ void UIManager::changeName(std::string_view name) {
 
 void UIManager::NewDay() {
   Day(Day() + 1);
+  if (BillsHandler* bills = BillsHandler::instance) bills->GenerateBill(Day() - 1);  // the day just ended
   UpdateDay();
 }
 
