@@ -13,6 +13,7 @@
 #include "engine/ui/Text.h"
 #include "store/Recycling_Manager.h"
 #include "ui/BillsHandler.h"
+#include "ui/MarketingManager.h"
 #include "ui/SfxManager.h"
 
 namespace game {
@@ -212,6 +213,7 @@ void UIManager::selectLogo(int index) {
   const auto i = static_cast<std::size_t>(index);
   if (i < logoSelections.size()) Show(logoSelections[i], true);
   if (gymLogoImg && i < logoSprites.size()) gymLogoImg->sprite(logoSprites[i]);
+  if (MarketingManager* marketing = MarketingManager::instance) marketing->updateBillBoards();
 }
 
 void UIManager::changeName(std::string_view name) {
