@@ -62,7 +62,8 @@ void MarketingManager::PlaceAd(int board) {
   UIManager* ui = UIManager::instance;
   if (!IsBoard(board) || !ui) return;
   ui->OpenPurchasePanel(
-      engine::Str("BillBoard", board + 1), static_cast<float>(billBoardPrices[static_cast<std::size_t>(board)]),
+      engine::Str("BillBoard", board + 1),
+      static_cast<float>(billBoardPrices[static_cast<std::size_t>(board)]),
       [board] {
         if (MarketingManager* marketing = instance) marketing->PayWithCash(board);
       },
