@@ -8,9 +8,11 @@
 #include "core/Singleton.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/tween/Tween.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "player/PlayerManager.h"
 #include "store/Recycling_Manager.h"
 #include "ui/BillsHandler.h"
 #include "ui/MarketingManager.h"
@@ -71,6 +73,10 @@ void UIManager::Start() {
   changeName(RecycleStoreName());
   selectLogo(GymLogo());
   setMusicUI();
+  if (DropButton && PlayerManager::instance)
+    DropButton->onClick.AddListener([] {
+      if (PlayerManager* hands = PlayerManager::instance) hands->DropPackage();
+    });
   if (customerTimingText)
     if (const Recycling_Manager* store = Recycling_Manager::instance)
       customerTimingText->text(engine::Str("Customer timings (", store->ShopOpenTime, ":00AM - ",
