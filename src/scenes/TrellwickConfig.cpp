@@ -230,6 +230,24 @@ std::vector<std::string> Validate(const TrellwickConfig& c) {
     if (!grounds.Contains(s.position))
       fail(engine::Str(path, ".position: (", s.position.x, ", ", s.position.z, ") lies outside the yard"));
   }
+  const PlayerConfig& pl = c.player;
+  if (!(pl.radius >= 0.1f && pl.radius <= 1.f)) fail("player.radius: must be 0.1 to 1 m");
+  if (!(pl.height >= 2 * pl.radius && pl.height <= 3.f))
+    fail("player.height: must be at least twice player.radius and at most 3 m");
+  if (!(pl.eyeHeight > 0.f && pl.eyeHeight <= pl.height))
+    fail("player.eyeHeight: must be above 0 and not above player.height");
+  if (!(pl.walkSpeed > 0.f)) fail("player.walkSpeed: must be above 0");
+  if (!(pl.sprintMultiplier >= 1.f)) fail("player.sprintMultiplier: must be at least 1");
+  if (!(pl.rayDistance > 0.f)) fail("player.rayDistance: must be above 0");
+  if (!(pl.toolReach > pl.radius)) fail("player.toolReach: must reach beyond player.radius");
+  const PropsConfig& pr = c.props;
+  if (pr.garbageContainers.empty()) fail("props.garbageContainers: needs at least one container");
+  for (std::size_t i = 0; i < pr.garbageContainers.size(); ++i)
+    CheckPoint(pr.garbageContainers[i], engine::Str("props.garbageContainers[", i, "]"), grounds, errors);
+  CheckPoint(pr.saleBoard, "props.saleBoard", grounds, errors);
+  CheckPoint(pr.broom, "props.broom", grounds, errors);
+  CheckPoint(pr.spray, "props.spray", grounds, errors);
+  CheckPoint(pr.wrench, "props.wrench", grounds, errors);
   return errors;
 }
 

@@ -209,6 +209,32 @@ struct ExpansionConfig {
 };
 JY_JSON_RECORD(ExpansionConfig, depth, timelineSeconds, garbage, wallColor)
 
+// The player: a first-person body walked by the on-screen joystick (and the
+// window's keys), a camera at eye height and the tools' triggers in front.
+struct PlayerConfig {
+  float eyeHeight = 1.6f;         // metres from the floor to the camera
+  float radius = 0.35f;           // metres: the walking body's radius
+  float height = 1.8f;            // metres: the walking body's height
+  float walkSpeed = 3;            // metres per game second
+  float sprintMultiplier = 2;     // speed factor while the sprint button is held
+  float rayDistance = 2.5f;       // metres the look ray reaches (garbage at the feet from ~2 m away)
+  float toolReach = 1.2f;         // metres in front of the body's centre the tools' triggers reach
+};
+JY_JSON_RECORD(PlayerConfig, eyeHeight, radius, height, walkSpeed, sprintMultiplier, rayDistance, toolReach)
+
+// Things in the yard the player deals with: the garbage containers, the
+// tutorial's sale board and the tools lying in the yard (both hidden until
+// the tutorial shows them). Positions on the floor; yaw 0 faces +Z.
+struct PropsConfig {
+  std::vector<PointConfig> garbageContainers{{{5.5f, 0, -11.4f}, 0},  // by the entrance, inside the fence
+                                             {{4.5f, 0, 2.6f}, 0}};   // by the machines
+  PointConfig saleBoard{{-3.2f, 0, -11.5f}, 0};                      // beside the entrance, facing the yard
+  PointConfig broom{{-3.4f, 0, -3.6f}, 0};                           // by the counter's east end
+  PointConfig spray{{-2.9f, 0, -3.6f}, 0};
+  PointConfig wrench{{-2.4f, 0, -3.6f}, 0};
+};
+JY_JSON_RECORD(PropsConfig, garbageContainers, saleBoard, broom, spray, wrench)
+
 struct TrellwickConfig {
   int ShopOpenTime = 9;    // hour
   int ShopCloseTime = 18;  // hour
@@ -226,10 +252,13 @@ struct TrellwickConfig {
   PassersByConfig passersBy;
   NavConfig nav;
 
+  PlayerConfig player;
+  PropsConfig props;
+
   TrellwickConfig();  // the default stations
 };
 JY_JSON_RECORD(TrellwickConfig, ShopOpenTime, ShopCloseTime, clock, lighting, yard, expansion, counter,
-               points, stations, customers, LevelXp, mess, passersBy, nav)
+               points, stations, customers, LevelXp, mess, passersBy, nav, player, props)
 
 // Problems that the record reader cannot see (ranges, names, uniqueness), each
 // starting with its member path: "stations[3].type: unknown station type ...".
