@@ -35,6 +35,10 @@ void TrellwickBuilder::Build() {
   Navigation();
   Lighting();
   ClockEvents();
+  Player();
+  Tools();
+  Props();
+  Tablet();
 }
 
 void BuildTrellwick(engine::Scene& scene, const TrellwickConfig& config) {

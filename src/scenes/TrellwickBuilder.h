@@ -32,6 +32,16 @@
 //               expansion opens
 // 14. Lighting  sun, moon, sky material, fog, the clock's lighting preset
 // 15. ClockEvents  the hour events that call the store and the HUD
+// 16. Player    the player's body (walking, look, ray, hands) at the player
+//               start (9), its camera, the joystick, look pad and sprint
+//               button on the player canvas (3), the store's PlayerObject
+// 17. Tools     the broom, spray and wrench with their triggers on the body
+//               (16), the tool belt, and the HUD's tool buttons bound to them
+// 18. Props     the garbage containers, the sale board and the tools lying in
+//               the yard; after the navigation bake (13), which they are not
+//               part of: they stand off the customers' ways
+// 19. Tablet    TabletHandler, the tablet's backdrop, screens and tabs, the
+//               HUD's tablet button; before the lists that fill the screens
 // A later area adds a method, a source file and one line in Build; it finds
 // what it needs in the context or, by name, in the scene index.
 #include <string>
@@ -43,8 +53,9 @@
 #include "scenes/TrellwickConfig.h"
 
 namespace engine {
+class Camera;
 class Light;
-}
+}  // namespace engine
 
 namespace game {
 class Recycling_Manager;
@@ -56,6 +67,8 @@ class GarbageHandler;
 class CashCounterManager;
 class LevelUpManager;
 class NPCsManager;
+class ToolHandler;
+class TabletHandler;
 }  // namespace game
 
 namespace game::scenes {
@@ -91,6 +104,10 @@ struct TrellwickContext {
   LevelUpManager* levels = nullptr;
   NPCsManager* passersBy = nullptr;
   NavFloorBaker* navigation = nullptr;
+  engine::GameObject* player = nullptr;  // the player's body (the store's PlayerObject)
+  engine::Camera* playerCamera = nullptr;
+  ToolHandler* toolBelt = nullptr;  // on the body
+  TabletHandler* tablet = nullptr;  // on the HUD root
 
   // Adds to the scene index (the object's name unless a key is given).
   engine::GameObject& Keep(engine::GameObject& go, std::string key = {});
@@ -128,6 +145,10 @@ class TrellwickBuilder {
   void Customers();
   void PassersBy();
   void Navigation();
+  void Player();
+  void Tools();
+  void Props();
+  void Tablet();
 
   TrellwickContext ctx_;
 };
