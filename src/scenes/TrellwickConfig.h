@@ -12,6 +12,7 @@
 // the expansion area adjoins the back fence (z from size.y / 2 to
 // size.y / 2 + expansion.depth), closed off by the GymWall until it opens.
 // Yaw is in degrees about Y; an object with yaw 0 faces +Z (into the yard).
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -209,6 +210,26 @@ struct ExpansionConfig {
 };
 JY_JSON_RECORD(ExpansionConfig, depth, timelineSeconds, garbage, wallColor)
 
+// A billboard across the street from the yard: two posts, the board and the
+// advert it carries once placed.
+struct BillboardConfig {
+  int price = 0;                        // cash
+  engine::Vec3 position{0, 0, -21.5f};  // foot of the structure, outside the fence
+  float yaw = 0;                        // degrees; yaw 0 shows the advert to +Z (the street, the yard)
+};
+JY_JSON_RECORD(BillboardConfig, price, position, yaw)
+
+// Every finished day leaves a bill of GymRent + IncrementPerMach per owned station.
+struct BillsConfig {
+  float GymRent = 60;           // cash per bill
+  float IncrementPerMach = 15;  // cash per owned station per bill
+};
+JY_JSON_RECORD(BillsConfig, GymRent, IncrementPerMach)
+
+// The most billboards the lists have room for; from five placements on the
+// customers' wait between arrivals is already 0.
+inline constexpr std::size_t kMaxBillboards = 5;
+
 // The player: a first-person body walked by the on-screen joystick (and the
 // window's keys), a camera at eye height and the tools' triggers in front.
 struct PlayerConfig {
@@ -251,6 +272,12 @@ struct TrellwickConfig {
   MessConfig mess;
   PassersByConfig passersBy;
   NavConfig nav;
+  BillsConfig bills;
+  std::vector<BillboardConfig> billboards{// 1 to kMaxBillboards, in list order
+                                          {120, {-10, 0, -21.5f}, 0},
+                                          {250, {-3.5f, 0, -21.5f}, 0},
+                                          {400, {3.5f, 0, -21.5f}, 0},
+                                          {600, {10, 0, -21.5f}, 0}};
 
   PlayerConfig player;
   PropsConfig props;
@@ -258,7 +285,7 @@ struct TrellwickConfig {
   TrellwickConfig();  // the default stations
 };
 JY_JSON_RECORD(TrellwickConfig, ShopOpenTime, ShopCloseTime, clock, lighting, yard, expansion, counter,
-               points, stations, customers, LevelXp, mess, passersBy, nav, player, props)
+               points, stations, customers, LevelXp, mess, passersBy, nav, bills, billboards, player, props)
 
 // Problems that the record reader cannot see (ranges, names, uniqueness), each
 // starting with its member path: "stations[3].type: unknown station type ...".
