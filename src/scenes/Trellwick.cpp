@@ -39,6 +39,11 @@ void TrellwickBuilder::Build() {
   Tools();
   Props();
   Tablet();
+  Catalogue();
+  Bills();
+  Billboards();
+  Purchases();
+  Settings();
 }
 
 void BuildTrellwick(engine::Scene& scene, const TrellwickConfig& config) {

@@ -42,6 +42,16 @@
 //               part of: they stand off the customers' ways
 // 19. Tablet    TabletHandler, the tablet's backdrop, screens and tabs, the
 //               HUD's tablet button; before the lists that fill the screens
+// 20. Catalogue ShopManager (on the manager object), its row template and the
+//               catalogue lists on the register (2) and on the tablet
+// 21. Bills     BillsHandler (on the manager object), its row template and the
+//               bills lists
+// 22. Billboards  MarketingManager (on the manager object), the boards across
+//               the street with their adverts, the advert lists and the
+//               register's advert offer (8)
+// 23. Purchases the purchase panel's close button; the panel is moved to draw
+//               over the tablet's lists (after 19-22)
+// 24. Settings  the settings controls bound to the HUD, the radio and links
 // A later area adds a method, a source file and one line in Build; it finds
 // what it needs in the context or, by name, in the scene index.
 #include <string>
@@ -67,8 +77,11 @@ class GarbageHandler;
 class CashCounterManager;
 class LevelUpManager;
 class NPCsManager;
+class ShopManager;
 class ToolHandler;
 class TabletHandler;
+class BillsHandler;
+class MarketingManager;
 }  // namespace game
 
 namespace game::scenes {
@@ -104,6 +117,9 @@ struct TrellwickContext {
   LevelUpManager* levels = nullptr;
   NPCsManager* passersBy = nullptr;
   NavFloorBaker* navigation = nullptr;
+  ShopManager* shop = nullptr;
+  BillsHandler* bills = nullptr;
+  MarketingManager* marketing = nullptr;
   engine::GameObject* player = nullptr;  // the player's body (the store's PlayerObject)
   engine::Camera* playerCamera = nullptr;
   ToolHandler* toolBelt = nullptr;  // on the body
@@ -149,6 +165,11 @@ class TrellwickBuilder {
   void Tools();
   void Props();
   void Tablet();
+  void Catalogue();
+  void Bills();
+  void Billboards();
+  void Purchases();
+  void Settings();
 
   TrellwickContext ctx_;
 };
