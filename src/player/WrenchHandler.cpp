@@ -40,6 +40,11 @@ void WrenchHandler::EquipWrench() {
 }
 
 void WrenchHandler::UnEquipWrench() {
+  // The repair button is hidden below, and a button hidden while held never
+  // sends its release: a repair in progress ends here, as a release would
+  // (otherwise its bar would stay on screen, and it could finish with the
+  // wrench put away).
+  if (repairing) stopRepairing();
   if (PlayerManager* player = PlayerManager::instance) player->HoldingSomthing = false;
   RepairWidgets(false);
   tools::Show(Wrench, false);

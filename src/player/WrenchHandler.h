@@ -23,6 +23,8 @@
 //                              only stopRepairing
 //  release (stopRepairing)     bar hidden, sound off, "repair" off, every
 //                              routine of this component stopped
+//  unequip                     a repair in progress ends as a release would
+//                              (the hidden button never sends its release)
 #include "engine/object/World.h"
 #include "engine/tween/Tween.h"
 

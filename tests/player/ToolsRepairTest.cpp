@@ -195,4 +195,17 @@ TEST_F(WrenchTool, LeavingAnotherMachineKeepsTheButtonOfTheBrokenOneStillTouched
   EXPECT_EQ(broken.health(), 3);
 }
 
+TEST_F(WrenchTool, PuttingTheWrenchAwayDuringARepairAbandonsIt) {
+  game::Recycling_Mechine& m = Machine(1, 0);
+  Touch(1);
+  Frames(1);
+  Press();
+  Seconds(1);
+  belt->SelectTool(0);
+  ExpectIdle();
+  Seconds(3);
+  ExpectNothingGiven(m);
+  EXPECT_FALSE(Shown(repairFill));
+}
+
 }  // namespace tools_test
