@@ -233,13 +233,13 @@ inline constexpr std::size_t kMaxBillboards = 5;
 // The player: a first-person body walked by the on-screen joystick (and the
 // window's keys), a camera at eye height and the tools' triggers in front.
 struct PlayerConfig {
-  float eyeHeight = 1.6f;         // metres from the floor to the camera
-  float radius = 0.35f;           // metres: the walking body's radius
-  float height = 1.8f;            // metres: the walking body's height
-  float walkSpeed = 3;            // metres per game second
-  float sprintMultiplier = 2;     // speed factor while the sprint button is held
-  float rayDistance = 2.5f;       // metres the look ray reaches (garbage at the feet from ~2 m away)
-  float toolReach = 1.2f;         // metres in front of the body's centre the tools' triggers reach
+  float eyeHeight = 1.6f;      // metres from the floor to the camera
+  float radius = 0.35f;        // metres: the walking body's radius
+  float height = 1.8f;         // metres: the walking body's height
+  float walkSpeed = 3;         // metres per game second
+  float sprintMultiplier = 2;  // speed factor while the sprint button is held
+  float rayDistance = 2.5f;    // metres the look ray reaches (garbage at the feet from ~2 m away)
+  float toolReach = 1.2f;      // metres in front of the body's centre the tools' triggers reach
 };
 JY_JSON_RECORD(PlayerConfig, eyeHeight, radius, height, walkSpeed, sprintMultiplier, rayDistance, toolReach)
 
@@ -249,8 +249,8 @@ JY_JSON_RECORD(PlayerConfig, eyeHeight, radius, height, walkSpeed, sprintMultipl
 struct PropsConfig {
   std::vector<PointConfig> garbageContainers{{{5.5f, 0, -11.4f}, 0},  // by the entrance, inside the fence
                                              {{4.5f, 0, 2.6f}, 0}};   // by the machines
-  PointConfig saleBoard{{-3.2f, 0, -11.5f}, 0};                      // beside the entrance, facing the yard
-  PointConfig broom{{-3.4f, 0, -3.6f}, 0};                           // by the counter's east end
+  PointConfig saleBoard{{-3.2f, 0, -11.5f}, 0};                       // beside the entrance, facing the yard
+  PointConfig broom{{-3.4f, 0, -3.6f}, 0};                            // by the counter's east end
   PointConfig spray{{-2.9f, 0, -3.6f}, 0};
   PointConfig wrench{{-2.4f, 0, -3.6f}, 0};
 };
