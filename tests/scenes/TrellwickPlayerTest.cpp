@@ -26,6 +26,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/ui/UI.h"
 #include "player/CameraRaycast.h"
+#include "player/GarbageHandler.h"
 #include "player/PlayerManager.h"
 #include "player/SprayHandler.h"
 #include "player/TabletHandler.h"
@@ -431,6 +432,49 @@ TEST_F(TrellwickPlayer, TheWrenchReachesEveryBrokenMachineFromWhereItsUserStands
     Choose("NoToolButton");
   }
   EXPECT_GE(machines, 6);
+}
+
+TEST_F(TrellwickPlayer, EachPropIsFoundByTheLookRayFromInFrontOfIt) {
+  Load();
+  for (const char* name :
+       {"GarbageContainer0", "GarbageContainer1", "GymForSale", "YardBroom", "YardSpray", "YardWrench"}) {
+    SCOPED_TRACE(name);
+    engine::GameObject& prop = Obj(name);
+    prop.SetActive(true);  // the tutorial shows the board and the tools
+    const Vec3 at = prop.transform().position();
+    Stand(at + Vec3{0, 0, 1.5f}, 180);
+    const Vec3 aim = prop.GetComponent<engine::Collider>()->bounds().center -
+                     Get<engine::Camera>("PlayerCamera").transform().position();
+    Drag(0, std::atan2(aim.y, glm::length(Vec2{aim.x, aim.z})) * engine::math::kRad2Deg);
+    EXPECT_EQ(ray().lastHighlightedObject.get(), &prop);
+  }
+}
+
+TEST_F(TrellwickPlayer, AContainerTakesAPackageCarriedToIt) {
+  Load();
+  // A piece of junk lifted into the hands, as a package is.
+  GarbageHandler& mess = *GarbageHandler::Instance;
+  engine::GameObject& junk =
+      engine::Instantiate(mess.garbagePrefabs.at(0), {4.5f, 0, 0.5f}, engine::math::Identity());
+  mess.AddGarbage(GarbageHandler::kStep);
+  const float meter = mess.Fill();
+  const int xp = LevelUpManager::instance->Xp();
+  Frames(1);
+  hands().PickUpPackage(&junk);
+  Seconds(0.6);
+
+  engine::GameObject& bin = Obj("GarbageContainer1");
+  Stand(bin.transform().position() - Vec3{0, 0, 1.2f}, 0);
+  Drag(0, -45);
+  EXPECT_EQ(ray().lastHighlightedObject.get(), &bin) << "the package in the hands does not stop the ray";
+  ASSERT_TRUE(Shown(hud().interactButton->gameObject()));
+  engine::Ref<engine::GameObject> carried = &junk;
+  ASSERT_TRUE(hud().interactButton->Click());
+  Frames(1);
+  EXPECT_FALSE(carried);
+  EXPECT_FALSE(hands().HoldingSomthing);
+  EXPECT_NEAR(mess.Fill(), meter - GarbageHandler::kStep, 1e-4f);
+  EXPECT_EQ(LevelUpManager::instance->Xp(), xp + GarbageHandler::kCleanPoints);
 }
 
 TEST_F(TrellwickPlayer, TheCounterIsInReachFromTheTillSide) {
