@@ -35,6 +35,15 @@ void TrellwickBuilder::Build() {
   Navigation();
   Lighting();
   ClockEvents();
+  Player();
+  Tools();
+  Props();
+  Tablet();
+  Catalogue();
+  Bills();
+  Billboards();
+  Purchases();
+  Settings();
 }
 
 void BuildTrellwick(engine::Scene& scene, const TrellwickConfig& config) {

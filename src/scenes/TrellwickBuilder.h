@@ -32,6 +32,26 @@
 //               expansion opens
 // 14. Lighting  sun, moon, sky material, fog, the clock's lighting preset
 // 15. ClockEvents  the hour events that call the store and the HUD
+// 16. Player    the player's body (walking, look, ray, hands) at the player
+//               start (9), its camera, the joystick, look pad and sprint
+//               button on the player canvas (3), the store's PlayerObject
+// 17. Tools     the broom, spray and wrench with their triggers on the body
+//               (16), the tool belt, and the HUD's tool buttons bound to them
+// 18. Props     the garbage containers, the sale board and the tools lying in
+//               the yard; after the navigation bake (13), which they are not
+//               part of: they stand off the customers' ways
+// 19. Tablet    TabletHandler, the tablet's backdrop, screens and tabs, the
+//               HUD's tablet button; before the lists that fill the screens
+// 20. Catalogue ShopManager (on the manager object), its row template and the
+//               catalogue lists on the register (2) and on the tablet
+// 21. Bills     BillsHandler (on the manager object), its row template and the
+//               bills lists
+// 22. Billboards  MarketingManager (on the manager object), the boards across
+//               the street with their adverts, the advert lists and the
+//               register's advert offer (8)
+// 23. Purchases the purchase panel's close button; the panel is moved to draw
+//               over the tablet's lists (after 19-22)
+// 24. Settings  the settings controls bound to the HUD, the radio and links
 // A later area adds a method, a source file and one line in Build; it finds
 // what it needs in the context or, by name, in the scene index.
 #include <string>
@@ -43,8 +63,9 @@
 #include "scenes/TrellwickConfig.h"
 
 namespace engine {
+class Camera;
 class Light;
-}
+}  // namespace engine
 
 namespace game {
 class Recycling_Manager;
@@ -56,6 +77,11 @@ class GarbageHandler;
 class CashCounterManager;
 class LevelUpManager;
 class NPCsManager;
+class ShopManager;
+class ToolHandler;
+class TabletHandler;
+class BillsHandler;
+class MarketingManager;
 }  // namespace game
 
 namespace game::scenes {
@@ -91,6 +117,13 @@ struct TrellwickContext {
   LevelUpManager* levels = nullptr;
   NPCsManager* passersBy = nullptr;
   NavFloorBaker* navigation = nullptr;
+  ShopManager* shop = nullptr;
+  BillsHandler* bills = nullptr;
+  MarketingManager* marketing = nullptr;
+  engine::GameObject* player = nullptr;  // the player's body (the store's PlayerObject)
+  engine::Camera* playerCamera = nullptr;
+  ToolHandler* toolBelt = nullptr;  // on the body
+  TabletHandler* tablet = nullptr;  // on the HUD root
 
   // Adds to the scene index (the object's name unless a key is given).
   engine::GameObject& Keep(engine::GameObject& go, std::string key = {});
@@ -128,6 +161,15 @@ class TrellwickBuilder {
   void Customers();
   void PassersBy();
   void Navigation();
+  void Player();
+  void Tools();
+  void Props();
+  void Tablet();
+  void Catalogue();
+  void Bills();
+  void Billboards();
+  void Purchases();
+  void Settings();
 
   TrellwickContext ctx_;
 };

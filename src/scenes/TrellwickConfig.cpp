@@ -96,7 +96,7 @@ TrellwickConfig::TrellwickConfig() {
   // machines in the middle with 4 m between them so customers can walk round;
   // BenchPress and Bicycle stand in the expansion area.
   stations = {
-      {"ChangeRoom", 0, true, 150, {-13.5f, 0, 5}, 90},
+      {"ChangeRoom", 0, true, 100, {-13.5f, 0, 5}, 90},
       {"ChangeRoom", 1, false, 150, {-13.5f, 0, 8.5f}, 90},
       {"Rack", 0, true, 100, {-9, 0, 10.8f}, 180},
       {"Rack", 1, false, 100, {-5.5f, 0, 10.8f}, 180},
@@ -230,6 +230,37 @@ std::vector<std::string> Validate(const TrellwickConfig& c) {
     if (!grounds.Contains(s.position))
       fail(engine::Str(path, ".position: (", s.position.x, ", ", s.position.z, ") lies outside the yard"));
   }
+
+  if (c.bills.GymRent < 0.f) fail("bills.GymRent: must not be negative");
+  if (c.bills.IncrementPerMach < 0.f) fail("bills.IncrementPerMach: must not be negative");
+  if (c.billboards.empty() || c.billboards.size() > kMaxBillboards)
+    fail(engine::Str("billboards: ", c.billboards.size(), " boards; the lists hold 1 to ", kMaxBillboards));
+  for (std::size_t i = 0; i < c.billboards.size(); ++i) {
+    const BillboardConfig& b = c.billboards[i];
+    const std::string path = engine::Str("billboards[", i, "]");
+    if (b.price < 0) fail(engine::Str(path, ".price: must not be negative"));
+    if (grounds.Contains(b.position))
+      fail(engine::Str(path, ".position: (", b.position.x, ", ", b.position.z,
+                       ") lies inside the yard; billboards stand outside the fence"));
+  }
+  const PlayerConfig& pl = c.player;
+  if (!(pl.radius >= 0.1f && pl.radius <= 1.f)) fail("player.radius: must be 0.1 to 1 m");
+  if (!(pl.height >= 2 * pl.radius && pl.height <= 3.f))
+    fail("player.height: must be at least twice player.radius and at most 3 m");
+  if (!(pl.eyeHeight > 0.f && pl.eyeHeight <= pl.height))
+    fail("player.eyeHeight: must be above 0 and not above player.height");
+  if (!(pl.walkSpeed > 0.f)) fail("player.walkSpeed: must be above 0");
+  if (!(pl.sprintMultiplier >= 1.f)) fail("player.sprintMultiplier: must be at least 1");
+  if (!(pl.rayDistance > 0.f)) fail("player.rayDistance: must be above 0");
+  if (!(pl.toolReach > pl.radius)) fail("player.toolReach: must reach beyond player.radius");
+  const PropsConfig& pr = c.props;
+  if (pr.garbageContainers.empty()) fail("props.garbageContainers: needs at least one container");
+  for (std::size_t i = 0; i < pr.garbageContainers.size(); ++i)
+    CheckPoint(pr.garbageContainers[i], engine::Str("props.garbageContainers[", i, "]"), grounds, errors);
+  CheckPoint(pr.saleBoard, "props.saleBoard", grounds, errors);
+  CheckPoint(pr.broom, "props.broom", grounds, errors);
+  CheckPoint(pr.spray, "props.spray", grounds, errors);
+  CheckPoint(pr.wrench, "props.wrench", grounds, errors);
   return errors;
 }
 

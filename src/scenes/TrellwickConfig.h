@@ -12,6 +12,7 @@
 // the expansion area adjoins the back fence (z from size.y / 2 to
 // size.y / 2 + expansion.depth), closed off by the GymWall until it opens.
 // Yaw is in degrees about Y; an object with yaw 0 faces +Z (into the yard).
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -209,6 +210,52 @@ struct ExpansionConfig {
 };
 JY_JSON_RECORD(ExpansionConfig, depth, timelineSeconds, garbage, wallColor)
 
+// A billboard across the street from the yard: two posts, the board and the
+// advert it carries once placed.
+struct BillboardConfig {
+  int price = 0;                        // cash
+  engine::Vec3 position{0, 0, -21.5f};  // foot of the structure, outside the fence
+  float yaw = 0;                        // degrees; yaw 0 shows the advert to +Z (the street, the yard)
+};
+JY_JSON_RECORD(BillboardConfig, price, position, yaw)
+
+// Every finished day leaves a bill of GymRent + IncrementPerMach per owned station.
+struct BillsConfig {
+  float GymRent = 60;           // cash per bill
+  float IncrementPerMach = 15;  // cash per owned station per bill
+};
+JY_JSON_RECORD(BillsConfig, GymRent, IncrementPerMach)
+
+// The most billboards the lists have room for; from five placements on the
+// customers' wait between arrivals is already 0.
+inline constexpr std::size_t kMaxBillboards = 5;
+
+// The player: a first-person body walked by the on-screen joystick (and the
+// window's keys), a camera at eye height and the tools' triggers in front.
+struct PlayerConfig {
+  float eyeHeight = 1.6f;      // metres from the floor to the camera
+  float radius = 0.35f;        // metres: the walking body's radius
+  float height = 1.8f;         // metres: the walking body's height
+  float walkSpeed = 3;         // metres per game second
+  float sprintMultiplier = 2;  // speed factor while the sprint button is held
+  float rayDistance = 2.5f;    // metres the look ray reaches (garbage at the feet from ~2 m away)
+  float toolReach = 1.2f;      // metres in front of the body's centre the tools' triggers reach
+};
+JY_JSON_RECORD(PlayerConfig, eyeHeight, radius, height, walkSpeed, sprintMultiplier, rayDistance, toolReach)
+
+// Things in the yard the player deals with: the garbage containers, the
+// tutorial's sale board and the tools lying in the yard (both hidden until
+// the tutorial shows them). Positions on the floor; yaw 0 faces +Z.
+struct PropsConfig {
+  std::vector<PointConfig> garbageContainers{{{5.5f, 0, -11.4f}, 0},  // by the entrance, inside the fence
+                                             {{4.5f, 0, 2.6f}, 0}};   // by the machines
+  PointConfig saleBoard{{-3.2f, 0, -11.5f}, 0};                       // beside the entrance, facing the yard
+  PointConfig broom{{-3.4f, 0, -3.6f}, 0};                            // by the counter's east end
+  PointConfig spray{{-2.9f, 0, -3.6f}, 0};
+  PointConfig wrench{{-2.4f, 0, -3.6f}, 0};
+};
+JY_JSON_RECORD(PropsConfig, garbageContainers, saleBoard, broom, spray, wrench)
+
 struct TrellwickConfig {
   int ShopOpenTime = 9;    // hour
   int ShopCloseTime = 18;  // hour
@@ -225,11 +272,20 @@ struct TrellwickConfig {
   MessConfig mess;
   PassersByConfig passersBy;
   NavConfig nav;
+  BillsConfig bills;
+  std::vector<BillboardConfig> billboards{// 1 to kMaxBillboards, in list order
+                                          {120, {-10, 0, -21.5f}, 0},
+                                          {250, {-3.5f, 0, -21.5f}, 0},
+                                          {400, {3.5f, 0, -21.5f}, 0},
+                                          {600, {10, 0, -21.5f}, 0}};
+
+  PlayerConfig player;
+  PropsConfig props;
 
   TrellwickConfig();  // the default stations
 };
 JY_JSON_RECORD(TrellwickConfig, ShopOpenTime, ShopCloseTime, clock, lighting, yard, expansion, counter,
-               points, stations, customers, LevelXp, mess, passersBy, nav)
+               points, stations, customers, LevelXp, mess, passersBy, nav, bills, billboards, player, props)
 
 // Problems that the record reader cannot see (ranges, names, uniqueness), each
 // starting with its member path: "stations[3].type: unknown station type ...".

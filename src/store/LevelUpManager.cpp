@@ -11,6 +11,7 @@
 #include "player/GarbageHandler.h"
 #include "store/CashCounterManager.h"
 #include "store/Recycling_Manager.h"
+#include "ui/ShopManager.h"
 #include "ui/UIManager.h"
 
 namespace game {
@@ -61,6 +62,7 @@ void LevelUpManager::LevelUp() {
   Level(Level() + 1);
   if (CashCounterManager* counter = CashCounterManager::Instance) counter->updateMemberShip();
   if (UIManager* ui = UIManager::instance) ui->showNotification(kLevelUpNotice);
+  if (ShopManager* shop = ShopManager::instance) shop->checkLevel();
   if (Level() == kExpansionLevel) OpenExpansion();
 }
 

@@ -9,6 +9,7 @@
 #include "engine/prefs/PrefStore.h"
 #include "store/Recycling_Manager.h"
 #include "ui/SfxManager.h"
+#include "ui/ShopManager.h"
 
 namespace game {
 
@@ -91,6 +92,7 @@ void Recycling_Mechine::Purchase() {
   if (purchasedPref.empty()) purchasedPref = PurchaseKey();
   engine::prefs().SetInt(purchasedPref, 1);
   SetUpMachine();
+  if (ShopManager* shop = ShopManager::instance) shop->MarkPurchased(*this);
 }
 
 void Recycling_Mechine::RepairStatus(bool fix) {

@@ -23,6 +23,9 @@ class BillItem : public engine::Component {
   void price(float v);
   bool isPaid() const;
   void isPaid(bool v);  // true writes 1; false writes nothing (a paid bill stays paid)
+  // Forgets the saved state: only for the tutorial's practice bill, which
+  // starts unpaid every time the tutorial makes it.
+  void ClearPaid();
 };
 
 }  // namespace game

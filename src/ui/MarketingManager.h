@@ -2,6 +2,24 @@
 // Billboards: each has a price; once placed (cash or video) its advert shows
 // in the world for good, its list markers and pictures change, and customers
 // come faster (CustomerMultiplier + 1 per placement).
+//
+//  1. Board i is placed once "BillBoardStatus<i>" is 1; nothing here clears
+//     it. updateBillBoards (start, every placement, a new logo) hides every
+//     advert, writes both price labels "<price>$" and, for each placed board,
+//     shows its advert and both markers and sets both pictures to its
+//     advert picture. It shows, never hides, markers: a board's markers are
+//     hidden by the scene until it is placed.
+//  2. The multiplier counts placements, not placed boards: placing the same
+//     board twice adds 2.
+//  3. A board number outside the scene's arrays (a hand-edited asset or
+//     binding) is ignored by every operation.
+//
+// Placing, with cash (PayWithCash) or as the reward of a video (PlacedWithAd):
+//   cash < price (cash only)  the cash error flashes; nothing is stored, the
+//                             purchase panel stays open
+//   otherwise                 cash - price (cash only); placed; multiplier
+//                             + 1, logged as "AD PLACED<multiplier>"; the
+//                             boards refreshed; the purchase panel closed
 #include <vector>
 
 #include "engine/object/World.h"
@@ -21,7 +39,7 @@ class MarketingManager : public engine::Component {
   MarketingManager();
   ~MarketingManager() override;
 
-  std::vector<int> billBoardPrices;
+  std::vector<int> billBoardPrices;  // cash
   std::vector<engine::Text*> billBoardPricesText;
   std::vector<engine::Text*> TabbillBoardPricesText;
   std::vector<engine::GameObject*> billBoardAd;  // its size is the number of billboards
@@ -38,6 +56,12 @@ class MarketingManager : public engine::Component {
   void PlacedWithAd(int board);
 
   void Start() override;
+
+ private:
+  // Whether board i exists and has a price.
+  bool IsBoard(int board) const;
+  // Steps shared by both ways of placing, after any cash is taken.
+  void Place(int board);
 };
 
 }  // namespace game

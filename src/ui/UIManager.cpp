@@ -8,10 +8,14 @@
 #include "core/Singleton.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/tween/Tween.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "player/PlayerManager.h"
 #include "store/Recycling_Manager.h"
+#include "ui/BillsHandler.h"
+#include "ui/MarketingManager.h"
 #include "ui/SfxManager.h"
 
 namespace game {
@@ -64,9 +68,15 @@ void UIManager::Awake() { Show(Loading, true); }
 void UIManager::Start() {
   startFrame_ = engine::time().frameCount();
   UpdateCashBar();
+  SetUpSetting();
   UpdateDay();
   changeName(RecycleStoreName());
   selectLogo(GymLogo());
+  setMusicUI();
+  if (DropButton && PlayerManager::instance)
+    DropButton->onClick.AddListener([] {
+      if (PlayerManager* hands = PlayerManager::instance) hands->DropPackage();
+    });
   if (customerTimingText)
     if (const Recycling_Manager* store = Recycling_Manager::instance)
       customerTimingText->text(engine::Str("Customer timings (", store->ShopOpenTime, ":00AM - ",
@@ -209,6 +219,7 @@ void UIManager::selectLogo(int index) {
   const auto i = static_cast<std::size_t>(index);
   if (i < logoSelections.size()) Show(logoSelections[i], true);
   if (gymLogoImg && i < logoSprites.size()) gymLogoImg->sprite(logoSprites[i]);
+  if (MarketingManager* marketing = MarketingManager::instance) marketing->updateBillBoards();
 }
 
 void UIManager::changeName(std::string_view name) {
@@ -218,6 +229,7 @@ void UIManager::changeName(std::string_view name) {
 
 void UIManager::NewDay() {
   Day(Day() + 1);
+  if (BillsHandler* bills = BillsHandler::instance) bills->GenerateBill(Day() - 1);  // the day just ended
   UpdateDay();
 }
 

@@ -6,9 +6,10 @@
 // the return to the main menu, the rename panel, and the start of a new day.
 //
 // Over the frames:
-//  1. Awake shows Loading. Start (first frame) fills the cash bar, the day
-//     counter, the store's name and logo and the banner text; Loading is
-//     hidden in the first frame after that (the scene has run one frame).
+//  1. Awake shows Loading. Start (first frame) fills the cash bar, applies
+//     the saved settings, fills the day counter, the store's name and logo,
+//     the radio's display and the banner text; Loading is hidden in the
+//     first frame after that (the scene has run one frame).
 //  2. Every frame the banner is shown outside the opening hours
 //     [ShopOpenTime, ShopCloseTime) and hidden inside them.
 //  3. Transient texts: the notice box is hidden 2 s after its last notice,

@@ -160,9 +160,11 @@ TEST_F(TrellwickStore, EveryNewSlotIsSetAndEveryFieldWired) {
     EXPECT_NE(cam->GetComponent<engine::Camera>(), nullptr) << cam->name();
     EXPECT_FALSE(cam->activeSelf()) << cam->name();
   }
-  // The offers of these three come with the monetisation package.
-  for (const engine::Button* b : {c.SkipWaitBtn, c.PlaceAdBtn, c.SkipTimeBtn})
+  // The offers of these two come with the monetisation package; the advert
+  // offer opens the first free billboard.
+  for (const engine::Button* b : {c.SkipWaitBtn, c.SkipTimeBtn})
     EXPECT_EQ(b->onClick.listenerCount(), 0u) << b->gameObject().name();
+  EXPECT_EQ(c.PlaceAdBtn->onClick.listenerCount(), 1u);
   for (const engine::Button* b : c.membershipButton) EXPECT_EQ(b->onClick.listenerCount(), 1u);
 
   EXPECT_GE(store().CustomersPrefabs.size(), 3u);

@@ -1,0 +1,7 @@
+#include "player/Movement.h"
+
+namespace game {
+
+void Movement::Update() { transform().Translate(movementVector * engine::time().deltaTime()); }
+
+}  // namespace game

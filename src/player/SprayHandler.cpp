@@ -1,0 +1,91 @@
+#include "player/SprayHandler.h"
+
+#include "engine/audio/AudioSource.h"
+#include "engine/physics/Collider.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/ui/Button.h"
+#include "player/GarbageHandler.h"
+#include "player/PlayerManager.h"
+#include "player/ToolParts.h"
+#include "ui/UIManager.h"
+
+namespace game {
+
+namespace {
+
+constexpr const char* kSmellTag = "smell";
+
+void SprayWidgets(bool on) {
+  if (UIManager* ui = UIManager::instance) {
+    tools::Show(ui->SprayButton, on);
+    tools::Show(ui->Animated_CrossHair, on);
+  }
+}
+
+void Holding(bool on) {
+  if (PlayerManager* player = PlayerManager::instance) player->HoldingSomthing = on;
+}
+
+}  // namespace
+
+void SprayHandler::EquipSpray() {
+  // Tutorial hook (step 10, "Equip Spray!" done): Continue comes here, before
+  // the spray is shown.
+  SprayWidgets(true);
+  Holding(true);
+  tools::Show(Spray, true);
+}
+
+void SprayHandler::UnEquipSpray() {
+  Holding(false);
+  SprayWidgets(false);
+  tools::Show(Spray, false);
+  tools::Show(Particles, false);
+  if (spraying && spraySound) spraySound->Stop();
+  spraying = false;
+}
+
+void SprayHandler::startSpraying() {
+  tools::Show(Particles, true);
+  spraying = true;
+  if (spraySound) spraySound->Play();
+}
+
+void SprayHandler::stopSpraying() {
+  tools::Show(Particles, false);
+  spraying = false;
+  if (spraySound) spraySound->Stop();
+}
+
+void SprayHandler::OnTriggerEnter(engine::Collider& other) {
+  if (!other.gameObject().CompareTag(kSmellTag)) return;
+  smellTemp = other.gameObject().GetComponentInChildren<engine::ParticleSystem>();
+  engine::log().Error("Smell");
+}
+
+void SprayHandler::OnTriggerExit(engine::Collider& other) {
+  if (!other.gameObject().CompareTag(kSmellTag)) return;
+  if (smellTemp == other.gameObject().GetComponentInChildren<engine::ParticleSystem>(true))
+    smellTemp = nullptr;
+}
+
+void SprayHandler::Update() {
+  if (!spraying) return;
+  engine::ParticleSystem* emitter = smellTemp.get();
+  if (!emitter) return;
+
+  emitter->maxParticles(emitter->maxParticles() - 1);
+  const int left = emitter->maxParticles();
+  tools::LogInfo("smell :", left);
+  if (left > 0) return;
+
+  if (GarbageHandler* mess = GarbageHandler::Instance) mess->RemoveGarbage();
+  // Restarting the trigger sends the exit of this smell, which untracks it.
+  tools::RestartTrigger(*this);
+  engine::Transform* root = emitter->transform().parent();
+  engine::Destroy(root ? root->gameObject() : emitter->gameObject());
+  smellTemp = nullptr;
+  // Tutorial hook (step 11, "Remove Smell!" done): Continue comes here.
+}
+
+}  // namespace game

@@ -1,0 +1,28 @@
+#pragma once
+// Small pieces the hand tools, the tool belt and the tablet share. Every
+// reference they take is optional: a missing object or widget is skipped.
+#include <string_view>
+
+#include "engine/object/World.h"
+
+namespace game::tools {
+
+// Shows or hides an optional object, or the object of an optional widget.
+inline void Show(engine::GameObject* go, bool on) {
+  if (go) go->SetActive(on);
+}
+inline void Show(engine::Component* widget, bool on) {
+  if (widget) widget->gameObject().SetActive(on);
+}
+
+// Disables and at once re-enables the collider on the tool's own object: its
+// contacts end now (with their exits), and the pieces still overlapping
+// report entry again at the next physics step.
+void RestartTrigger(engine::Component& tool);
+
+// Writes prefix followed by the number as one information line, formatted on
+// the stack: the tools log every frame they work, and must not allocate.
+void LogInfo(std::string_view prefix, float value);
+void LogInfo(std::string_view prefix, int value);
+
+}  // namespace game::tools

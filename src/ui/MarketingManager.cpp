@@ -1,0 +1,102 @@
+#include "ui/MarketingManager.h"
+
+#include <string>
+
+#include "core/Singleton.h"
+#include "engine/prefs/PrefStore.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "store/Recycling_Manager.h"
+#include "ui/UIManager.h"
+
+namespace game {
+
+namespace {
+
+std::string StatusKey(int board) { return engine::Str("BillBoardStatus", board); }
+
+// The entry of a scene array, or null where the array is short.
+template <class T>
+T* At(const std::vector<T*>& list, std::size_t i) {
+  return i < list.size() ? list[i] : nullptr;
+}
+
+void Show(engine::GameObject* go) {
+  if (go) go->SetActive(true);
+}
+
+}  // namespace
+
+MarketingManager::MarketingManager() { InstallSlot(instance, this); }
+
+MarketingManager::~MarketingManager() { ClearSlot(instance, this); }
+
+void MarketingManager::Start() { updateBillBoards(); }
+
+bool MarketingManager::IsBoard(int board) const {
+  return board >= 0 && static_cast<std::size_t>(board) < billBoardAd.size() &&
+         static_cast<std::size_t>(board) < billBoardPrices.size();
+}
+
+void MarketingManager::updateBillBoards() {
+  for (engine::GameObject* ad : billBoardAd)
+    if (ad) ad->SetActive(false);
+  for (std::size_t i = 0; i < billBoardAd.size(); ++i) {
+    if (i < billBoardPrices.size()) {
+      const std::string label = engine::Str(billBoardPrices[i], "$");
+      if (engine::Text* t = At(billBoardPricesText, i)) t->text(label);
+      if (engine::Text* t = At(TabbillBoardPricesText, i)) t->text(label);
+    }
+    if (engine::prefs().GetInt(StatusKey(static_cast<int>(i)), 0) != 1) continue;
+    Show(billBoardAd[i]);
+    Show(At(purchased, i));
+    Show(At(Tabpurchased, i));
+    if (i < billBoardAdSprites.size()) {
+      if (engine::Image* img = At(billBoardimgs, i)) img->sprite(billBoardAdSprites[i]);
+      if (engine::Image* img = At(TabbillBoardimgs, i)) img->sprite(billBoardAdSprites[i]);
+    }
+  }
+}
+
+void MarketingManager::PlaceAd(int board) {
+  UIManager* ui = UIManager::instance;
+  if (!IsBoard(board) || !ui) return;
+  ui->OpenPurchasePanel(
+      engine::Str("BillBoard", board + 1),
+      static_cast<float>(billBoardPrices[static_cast<std::size_t>(board)]),
+      [board] {
+        if (MarketingManager* marketing = instance) marketing->PayWithCash(board);
+      },
+      // The video offer arrives with the monetisation package: no action yet.
+      nullptr);
+}
+
+void MarketingManager::PayWithCash(int board) {
+  if (!IsBoard(board)) return;
+  const auto price = static_cast<float>(billBoardPrices[static_cast<std::size_t>(board)]);
+  const float cash = Recycling_Manager::Cash();
+  if (cash < price) {
+    if (UIManager* ui = UIManager::instance) ui->StartRoutine(ui->ShowCashError());
+    return;
+  }
+  Recycling_Manager::Cash(cash - price);
+  Place(board);
+}
+
+void MarketingManager::PlacedWithAd(int board) {
+  if (IsBoard(board)) Place(board);
+}
+
+void MarketingManager::Place(int board) {
+  engine::prefs().SetInt(StatusKey(board), 1);
+  if (Recycling_Manager* store = Recycling_Manager::instance) {
+    const float multiplier = store->CustomerMultiplier() + 1.f;
+    store->CustomerMultiplier(multiplier);
+    engine::log().Info(engine::Str("AD PLACED", multiplier));
+  }
+  updateBillBoards();
+  // The tutorial's step hook joins here, before the panel closes.
+  if (UIManager* ui = UIManager::instance) ui->ClosePurchasePanel();
+}
+
+}  // namespace game
