@@ -79,9 +79,13 @@ void PlayerCanvas(TrellwickContext& ctx, UIManager& hud) {
   hud.RepairButton = &ActionButton(ctx, canvas, "RepairButton", "Repair", 0, 3, false);
   hud.BroomButton = &ActionButton(ctx, canvas, "BroomButton", "Sweep", 1, 3, false);
   hud.SprayButton = &ActionButton(ctx, canvas, "SprayButton", "Spray", 2, 3, false);
-  hud.LeaveCounter = &ActionButton(ctx, canvas, "LeaveCounter", "Leave", 0, 4, false);
-  hud.ZoomButton = &ActionButton(ctx, canvas, "ZoomButton", "Zoom", 1, 4, false);
-  hud.UnZoomButton = &ActionButton(ctx, canvas, "UnZoomButton", "Unzoom", 2, 4, false);
+  // The register's own buttons live on the main canvas: a purchase panel
+  // opened at the register hides the player's canvas until the register is
+  // left, and the way out must stay on screen.
+  engine::Transform& main = ctx.mainCanvas->transform();
+  hud.LeaveCounter = &ActionButton(ctx, main, "LeaveCounter", "Leave", 0, 4, false);
+  hud.ZoomButton = &ActionButton(ctx, main, "ZoomButton", "Zoom", 1, 4, false);
+  hud.UnZoomButton = &ActionButton(ctx, main, "UnZoomButton", "Unzoom", 2, 4, false);
   hud.ToolsButton = &ActionButton(ctx, canvas, "ToolsButton", "Tools", 0, 0, true);
   hud.TabletButton = &ActionButton(ctx, canvas, "TabletButton", "Tablet", 1, 0, true);
   hud.UnPaidBill =

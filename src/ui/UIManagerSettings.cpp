@@ -8,8 +8,8 @@
 //   "CamSensitivity"  float, default 12  both axes of the touch look
 //   "musicOption"     int, default 0   0-2 a song, 3 the radio off
 //
-// Frame-rate choice -> target frames per second, on a display whose refresh
-// rate is the numerator of its refresh ratio (the comparisons are exact):
+// Frame-rate choice -> target frames per second, on a display refreshing at
+// `rate` whole hertz (the comparisons are exact):
 //   0 -> 30,  1 -> min(rate, 60),  2 -> rate,  any other c -> 30 * trunc(c) + 30
 #include <algorithm>
 #include <cmath>
@@ -54,9 +54,14 @@ int Truncate(float v) {
   return static_cast<int>(v);
 }
 
+// The display's rate in whole hertz. A fractional ratio (60000/1001 for
+// 59.94 Hz) is divided out: its numerator alone would ask for 60,000 frames
+// per second, that is no cap at all.
 int DisplayRefreshRate() {
-  const std::uint32_t numerator = engine::platform().screen().refreshRate().numerator;
-  return static_cast<int>(std::min<std::uint32_t>(numerator, std::numeric_limits<int>::max()));
+  const auto ratio = engine::platform().screen().refreshRate();
+  const double hz = ratio.denominator > 1 ? static_cast<double>(ratio.numerator) / ratio.denominator
+                                          : static_cast<double>(ratio.numerator);
+  return static_cast<int>(std::min<double>(std::lround(hz), std::numeric_limits<int>::max()));
 }
 
 }  // namespace

@@ -279,3 +279,15 @@ TEST_F(Settings, LinksOpenOnlyAsPlainWebAddresses) {
 }
 
 }  // namespace
+
+TEST_F(Settings, AFractionalRefreshRateCountsAsItsWholeHertz) {
+  // 59.94 Hz is 60000/1001: the numerator alone would lift every cap.
+  world().platform().screen().refreshRate({60000, 1001});
+  Frames(1);
+  world().log().ClearCaptured();
+  ui->SetFrameRate(2);
+  EXPECT_EQ(App().targetFrameRate(), 60);
+  EXPECT_EQ(world().log().Count("FPS60"), 1u);
+  ui->SetFrameRate(1);
+  EXPECT_EQ(App().targetFrameRate(), 60);
+}
