@@ -94,14 +94,17 @@ LightingConfig::LightingConfig() {
 TrellwickConfig::TrellwickConfig() {
   // Changing rooms along the west fence, helmet racks by the back fence,
   // machines in the middle with 4 m between them so customers can walk round;
-  // BenchPress and Bicycle stand in the expansion area.
+  // BenchPress and Bicycle stand in the expansion area. Entry 0 is the
+  // machine the first game's tutorial buys (priced so that it, billboard 0
+  // and the practice bill fit the tutorial's earnings); the owned
+  // MetalMachine 2 is the one it breaks for the repair practice.
   stations = {
+      {"MetalMachine", 0, false, 100, {-1.5f, 0, 6}, 180},
+      {"MetalMachine", 2, true, 250, {2.5f, 0, 6}, 180},
       {"ChangeRoom", 0, true, 100, {-13.5f, 0, 5}, 90},
       {"ChangeRoom", 1, false, 150, {-13.5f, 0, 8.5f}, 90},
       {"Rack", 0, true, 100, {-9, 0, 10.8f}, 180},
       {"Rack", 1, false, 100, {-5.5f, 0, 10.8f}, 180},
-      {"MetalMachine", 0, true, 250, {-1.5f, 0, 6}, 180},
-      {"MetalMachine", 2, false, 250, {2.5f, 0, 6}, 180},
       {"PaperMechine", 0, false, 300, {7, 0, 6}, 180},
       {"Weight", 0, false, 180, {2.5f, 0, 0}, 180},
       {"Treadmill", 0, false, 200, {8, 0, -1}, 270},
@@ -261,6 +264,24 @@ std::vector<std::string> Validate(const TrellwickConfig& c) {
   CheckPoint(pr.broom, "props.broom", grounds, errors);
   CheckPoint(pr.spray, "props.spray", grounds, errors);
   CheckPoint(pr.wrench, "props.wrench", grounds, errors);
+
+  const TutorialConfig& tu = c.tutorial;
+  auto checkPieces = [&](const std::vector<engine::Vec3>& places, const char* name) {
+    if (places.size() != kTutorialPieces)
+      fail(engine::Str("tutorial.", name, ": ", places.size(), " places; the tutorial counts exactly ",
+                       kTutorialPieces));
+    for (std::size_t i = 0; i < places.size(); ++i)
+      if (!yardOnly.Contains(places[i]))
+        fail(engine::Str("tutorial.", name, "[", i, "]: must lie inside the main yard"));
+  };
+  checkPieces(tu.trashBags, "trashBags");
+  checkPieces(tu.footprints, "footprints");
+  if (!yardOnly.Contains(tu.smell)) fail("tutorial.smell: must lie inside the main yard");
+  // The spray reaches as high as the body; a body of a refused height is
+  // reported above and not measured against.
+  const bool bodyValid = pl.height >= 2 * pl.radius && pl.height <= 3.f;
+  if (!(tu.smell.y > 0.f) || (bodyValid && tu.smell.y > pl.height))
+    fail("tutorial.smell: its height must be above 0 and not above player.height (the spray's reach)");
   return errors;
 }
 

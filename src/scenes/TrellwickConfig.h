@@ -256,6 +256,23 @@ struct PropsConfig {
 };
 JY_JSON_RECORD(PropsConfig, garbageContainers, saleBoard, broom, spray, wrench)
 
+// The first game's practice mess, laid out by the tutorial area. The steps
+// count to three (three bags thrown away, three footprints swept), so each
+// list holds exactly three places. Bags and footprints lie on the floor; the
+// smell's place is its centre, where the spray reaches it from a standing
+// player.
+struct TutorialConfig {
+  // Near the garbage container by the entrance.
+  std::vector<engine::Vec3> trashBags{{3, 0, -10.2f}, {3.8f, 0, -9}, {2.2f, 0, -8.6f}};
+  // A trail from the entrance into the yard.
+  std::vector<engine::Vec3> footprints{{-0.5f, 0, -11}, {0.4f, 0, -9.7f}, {-0.5f, 0, -8.4f}};
+  engine::Vec3 smell{1, 1, -5};
+};
+JY_JSON_RECORD(TutorialConfig, trashBags, footprints, smell)
+
+// Practice pieces of each kind the tutorial's steps count.
+inline constexpr std::size_t kTutorialPieces = 3;
+
 struct TrellwickConfig {
   int ShopOpenTime = 9;    // hour
   int ShopCloseTime = 18;  // hour
@@ -281,11 +298,13 @@ struct TrellwickConfig {
 
   PlayerConfig player;
   PropsConfig props;
+  TutorialConfig tutorial;
 
   TrellwickConfig();  // the default stations
 };
 JY_JSON_RECORD(TrellwickConfig, ShopOpenTime, ShopCloseTime, clock, lighting, yard, expansion, counter,
-               points, stations, customers, LevelXp, mess, passersBy, nav, bills, billboards, player, props)
+               points, stations, customers, LevelXp, mess, passersBy, nav, bills, billboards, player, props,
+               tutorial)
 
 // Problems that the record reader cannot see (ranges, names, uniqueness), each
 // starting with its member path: "stations[3].type: unknown station type ...".

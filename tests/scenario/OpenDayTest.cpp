@@ -251,11 +251,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(DayCase{"NewStore", 0, {}},
                       DayCase{"BusyStore",
                               4,
-                              {"ChangeRoom_purchased_1", "Rack_purchased_1", "MetalMachine_purchased_2",
+                              {"ChangeRoom_purchased_1", "Rack_purchased_1", "MetalMachine_purchased_0",
                                "PaperMechine_purchased_0", "Weight_purchased_0", "Treadmill_purchased_0"}},
                       DayCase{"BusyStoreInAnyUpdateOrder",
                               4,
-                              {"ChangeRoom_purchased_1", "Rack_purchased_1", "MetalMachine_purchased_2",
+                              {"ChangeRoom_purchased_1", "Rack_purchased_1", "MetalMachine_purchased_0",
                                "PaperMechine_purchased_0", "Weight_purchased_0", "Treadmill_purchased_0"},
                               true}),
     [](const auto& info) { return std::string(info.param.what); });

@@ -195,7 +195,7 @@ TEST_P(PlayerWalk, PicksUpGarbageThenRepairsABrokenMachineWithTheWrench) {
   mess.AddGarbage(GarbageHandler::kStep);
   Recycling_Mechine* machine = nullptr;
   for (Recycling_Mechine* m : Recycling_Manager::instance->Machines)
-    if (m->type == MachineType::MetalMachine && m->Id == 0) machine = m;
+    if (m->type == MachineType::MetalMachine && m->Id == 2) machine = m;
   ASSERT_NE(machine, nullptr);
   ASSERT_TRUE(machine->isPurchased);
   machine->health(0);

@@ -250,8 +250,8 @@ TEST_F(TrellwickManagement, CatalogueAppearsTwoSecondsAfterStartWithARowPerStati
     const auto& view = *grid.parent()->gameObject().GetComponent<engine::ScrollRect>();
     EXPECT_GT(grid.gameObject().GetComponent<engine::Rect>()->ScreenRect(kScreen).height(),
               view.ViewRect(kScreen).height());
-    const ShopItem& second = *rows[1];
-    EXPECT_EQ(engine::PickButton(world(), ScreenRect(*second.button).center(), kScreen), second.button);
+    const ShopItem& first = *rows[0];  // for sale: the first game's tutorial buys it
+    EXPECT_EQ(engine::PickButton(world(), ScreenRect(*first.button).center(), kScreen), first.button);
   };
   OpenRegisterTab("CatalogueTab");
   expectLaidOut(shop().shopItems, *shop().Grid);

@@ -213,7 +213,8 @@ TEST_F(Trellwick, EverySlotIsSetAndEveryFieldWired) {
 }
 
 TEST_F(Trellwick, WidgetsStartShownOrHiddenAsTheGameStartsThem) {
-  world().prefs().SetFloat("Time", 12.f);  // no hour event is due
+  world().prefs().SetInt("IsTutorial", 1);  // the first game's tutorial switches them its own way
+  world().prefs().SetFloat("Time", 12.f);   // no hour event is due
   LoadTrellwick();
   Frames(1);
   const std::vector<std::pair<const char*, bool>> shown{
@@ -322,10 +323,11 @@ TEST_P(TrellwickOwnership, OwnedStationsAreListedOnceWithTheirLook) {
 
 INSTANTIATE_TEST_SUITE_P(Table, TrellwickOwnership,
                          ::testing::Values(OwnershipCase{"FreshGame", nullptr},
-                                           OwnershipCase{"BoughtEarlier", "MetalMachine_purchased_2"}),
+                                           OwnershipCase{"BoughtEarlier", "ChangeRoom_purchased_1"}),
                          [](const auto& info) { return std::string(info.param.what); });
 
 TEST_F(Trellwick, ClockEventsOpenAndCloseTheStoreOnTheHud) {
+  world().prefs().SetInt("IsTutorial", 1);  // the tutorial holds the clock at 9
   world().prefs().SetFloat("Time", 8.5f);
   LoadTrellwick();
   ASSERT_EQ(clock().events.size(), 3u);
@@ -353,6 +355,7 @@ TEST_F(Trellwick, ClockEventsOpenAndCloseTheStoreOnTheHud) {
 }
 
 TEST_F(Trellwick, TheDayChangesOnceAfterMidnight) {
+  world().prefs().SetInt("IsTutorial", 1);  // the tutorial holds the clock at 9
   world().prefs().SetFloat("Time", 23.5f);
   LoadTrellwick();
   clock().CycleDuration = 24;
@@ -480,6 +483,7 @@ class TrellwickLighting : public Trellwick, public ::testing::WithParamInterface
 
 TEST_P(TrellwickLighting, SunMoonAndSkyFollowTheClock) {
   const TrellwickConfig config = ShippedConfig();
+  world().prefs().SetInt("IsTutorial", 1);  // the tutorial holds the clock at 9
   world().prefs().SetFloat("Time", GetParam().hour);
   LoadTrellwick();
   Frames(1);
