@@ -44,6 +44,7 @@ void TrellwickBuilder::Build() {
   Billboards();
   Purchases();
   Settings();
+  Tutorial();
 }
 
 void BuildTrellwick(engine::Scene& scene, const TrellwickConfig& config) {

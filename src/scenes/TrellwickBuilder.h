@@ -52,6 +52,10 @@
 // 23. Purchases the purchase panel's close button; the panel is moved to draw
 //               over the tablet's lists (after 19-22)
 // 24. Settings  the settings controls bound to the HUD, the radio and links
+// 25. Tutorial  TutorialManager (last: its start-up follows the store's and
+//               the mess field's) with the practice mess, pointers, hints,
+//               fingers, the banner and the door zone; it finds nearly all it
+//               switches by name (TrellwickTutorial.cpp)
 // A later area adds a method, a source file and one line in Build; it finds
 // what it needs in the context or, by name, in the scene index.
 #include <string>
@@ -170,6 +174,7 @@ class TrellwickBuilder {
   void Billboards();
   void Purchases();
   void Settings();
+  void Tutorial();
 
   TrellwickContext ctx_;
 };

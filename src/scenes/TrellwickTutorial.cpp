@@ -1,0 +1,367 @@
+// The first game's tutorial: TutorialManager (the store variant) on its own
+// object, made after every other area so that its start-up follows the
+// store's and the mess field's (both read "IsTutorial" first), with every
+// field it drives, and the objects made for it:
+//
+//   in the yard (all hidden; the steps show them)
+//     TrashBags        PackageLift; TrashBag0..2, packages (BoxCollider,
+//                      Rigidbody, Mess layer) that LiftButton lifts into the
+//                      hands and a "Garbage" container takes (the ray's rule 4)
+//     DummyTrashBags   their look-alikes without collider or body
+//     Footprints       three dirt decals from the mess field's dirt template
+//                      (tag "dirt", trigger), so the broom sweeps them
+//     DummyFootprints  the same decals with their trigger off and no tag
+//     PracticeSmell    a smell from the mess field's smell template
+//     SaleBoardPointer, DoorPointer, CounterPointer, GarbagePointer  3D
+//                      arrows over the sale board, the entrance, the counter
+//                      and garbage container 0; RepairMachineIndicator over
+//                      the repair machine; GarbageOutline round container 0
+//     DoorZone         TutorialTrigger with a trigger box across the entrance
+//   on the HUD
+//     objective        the instruction banner (Animator: state "Attention"
+//                      restarts its attention animation) with objText
+//     SkipBtn          "Skip", shown only while the tutorial runs
+//     CamTutorial, MoveTutorial  the look and walk hints
+//     LiftButton       the trash bags' pick-up control
+//     hint fingers     pictures on (or beside) the widgets they point at
+//
+// Buttons held back (non-interactable) for the whole tutorial
+// (buttonsTodisable): the pause button, so neither the main menu nor the
+// rename panel can cut in; the tablet button; the register's Adverts and
+// Bills tabs until their steps. From the counter step on (otherButtons): the
+// register's Members and Store tabs, its skip-wait, advert and skip-night
+// offers, and the purchase panel's two video offers, so the tutorial is
+// played with its own cash. The register's Store, Adverts and Bills tabs are
+// the tutorial's StoreButton, AdsButton and RentButton; the tool belt's
+// buttons its BroomButton, SprayButton and WrenchButton.
+//
+// The HUD's DoorButton, shown by DoorZone, toggles the doors as the look
+// ray's door rule does; during the tutorial the steps move the doors, so it
+// does nothing then.
+#include <array>
+#include <string>
+
+#include "core/Layers.h"
+#include "core/Types.h"
+#include "engine/anim/Animator.h"
+#include "engine/input/TouchLook.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/ui/UI.h"
+#include "player/GarbageHandler.h"
+#include "scenes/Bindings.h"
+#include "scenes/ShapeFactory.h"
+#include "scenes/TrellwickBuilder.h"
+#include "scenes/TutorialAids.h"
+#include "scenes/UiFactory.h"
+#include "store/Recycling_Manager.h"
+#include "store/Recycling_Mechine.h"
+#include "tutorial/TutorialManager.h"
+#include "ui/UIManager.h"
+
+namespace game::scenes {
+
+namespace {
+
+using engine::Color;
+using engine::Vec3;
+using Shapes = ShapeFactory;
+using UI = UiFactory;
+
+constexpr Vec3 kBagSize{0.5f, 0.55f, 0.5f};  // metres
+constexpr Color kBagColor{0.1f, 0.12f, 0.1f, 1};
+constexpr Color kPointerColor{1, 0.85f, 0.1f, 1};
+constexpr Color kOutlineColor{1, 0.85f, 0.1f, 0.35f};
+constexpr float kOutlineGrowth = 1.08f;  // the outline's size over the container's
+const engine::Sprite kFinger{"Finger", Color::White()};
+constexpr engine::Vec2 kFingerSize{72, 72};  // pixels
+
+// Draws the object after its siblings (the last child is drawn last, on top).
+void DrawOnTop(engine::GameObject* go) {
+  if (!go) return;
+  engine::Transform& t = go->transform();
+  engine::Transform* parent = t.parent();
+  if (!parent) return;
+  t.SetParent(nullptr, false);
+  t.SetParent(parent, false);
+}
+
+// A bag's look: the sack and its knot, on the Mess layer.
+void BagLook(engine::GameObject& bag) {
+  Shapes::Shape("Sack", &bag.transform(), engine::MeshShape::Sphere, {0, kBagSize.y * 0.45f, 0},
+                kBagSize * Vec3{1, 0.9f, 1}, kBagColor)
+      .layer(layers::Mess);
+  Shapes::Shape("Knot", &bag.transform(), engine::MeshShape::Sphere, {0, kBagSize.y * 0.95f, 0},
+                {0.12f, 0.1f, 0.12f}, kBagColor)
+      .layer(layers::Mess);
+}
+
+engine::GameObject& Bag(TrellwickContext& ctx, std::string name, engine::Transform& parent, Vec3 at,
+                        bool package) {
+  engine::GameObject& bag = ctx.Keep(Shapes::Point(std::move(name), &parent, at));
+  bag.layer(layers::Mess);
+  if (package) {
+    Shapes::AddBoxCollider(bag, kBagSize, {0, kBagSize.y / 2, 0});
+    bag.AddComponent<engine::Rigidbody>();
+  }
+  BagLook(bag);
+  return bag;
+}
+
+// A dirt decal from the mess field's template at `at`, turned by `yaw`.
+engine::GameObject& Decal(TrellwickContext& ctx, const std::string& name, engine::Transform& parent, Vec3 at,
+                          float yaw) {
+  const std::vector<engine::Prefab>& dirt = ctx.mess->dirtPrefabs;
+  engine::GameObject& decal =
+      dirt.empty() ? Shapes::Point(name, &parent, at, yaw)
+                   : engine::Instantiate(dirt.front(), at, engine::math::Euler({0, yaw, 0}), &parent);
+  decal.name(name);
+  return ctx.Keep(decal);
+}
+
+// A 3D arrow pointing down at `at` (its tip), hidden; no collider, so the
+// look ray and the walking body pass through it.
+engine::GameObject& Pointer(TrellwickContext& ctx, const char* name, engine::Transform& parent, Vec3 at) {
+  engine::GameObject& p = ctx.Keep(Shapes::Point(name, &parent, at));
+  Shapes::Shape("Stem", &p.transform(), engine::MeshShape::Cylinder, {0, 0.55f, 0}, {0.12f, 0.5f, 0.12f},
+                kPointerColor);
+  Shapes::Shape("Head", &p.transform(), engine::MeshShape::Sphere, {0, 0.15f, 0}, {0.3f, 0.3f, 0.3f},
+                kPointerColor);
+  p.SetActive(false);
+  return p;
+}
+
+// A hidden hint finger on `parent` (usually the widget it points at).
+engine::GameObject& Finger(TrellwickContext& ctx, const char* name, engine::Transform& parent,
+                           const Layout& layout) {
+  engine::Image& finger = ctx.Keep(UI::Picture(name, parent, layout, kFinger));
+  finger.raycastTarget(false);
+  finger.gameObject().SetActive(false);
+  return finger.gameObject();
+}
+// Just above the widget, pointing down at it.
+engine::GameObject& FingerOn(TrellwickContext& ctx, const char* name, engine::GameObject* widget) {
+  engine::Transform& at = widget ? widget->transform() : ctx.mainCanvas->transform();
+  return Finger(ctx, name, at, Layout::At(anchor::Top, {0, kFingerSize.y}, kFingerSize));
+}
+
+// A hidden hint: a see-through panel with its text, stopping no pointer.
+engine::GameObject& Hint(TrellwickContext& ctx, const char* name, engine::Transform& parent, const Layout& at,
+                         const char* text) {
+  engine::Image& hint = ctx.Keep(UI::Panel(name, parent, at, {0, 0, 0, 0.45f}));
+  hint.raycastTarget(false);
+  UI::Label("Label", hint.transform(), Layout::Fill(8), text, 34);
+  hint.gameObject().SetActive(false);
+  return hint.gameObject();
+}
+
+engine::Button* ButtonNamed(const SceneIndex& index, const char* name) {
+  return index.Get<engine::Button>(name);
+}
+
+// Buttons by name, skipping any the scene lacks.
+std::vector<engine::Button*> Buttons(const SceneIndex& index, std::initializer_list<const char*> names) {
+  std::vector<engine::Button*> out;
+  for (const char* n : names)
+    if (engine::Button* b = ButtonNamed(index, n)) out.push_back(b);
+  return out;
+}
+
+Recycling_Mechine* FirstOwnedWorkingMachine(const std::vector<Recycling_Mechine*>& stations) {
+  for (Recycling_Mechine* m : stations)
+    if (m && m->isPurchased && IsWorkingMachine(m->type)) return m;
+  return nullptr;
+}
+
+}  // namespace
+
+void TrellwickBuilder::Tutorial() {
+  const TutorialConfig& c = ctx_.config.tutorial;
+  const YardConfig& y = ctx_.config.yard;
+  const SceneIndex& index = *ctx_.index;
+  UIManager& hud = *ctx_.hud;
+
+  engine::GameObject& root = ctx_.Keep(engine::CreateObject("Tutorial"));
+  auto& t = root.AddComponent<TutorialManager>();
+  t.isTurtorial_1 = true;
+  engine::Transform& yard = ctx_.yard->transform();
+
+  // The store front and the tools lying in the yard.
+  t.DoorLeft = index.Find("DoorLeft");
+  t.DoorRight = index.Find("DoorRight");
+  t.OpenSign = index.Find("OpenSign");
+  t.CloseSign = index.Find("CloseSign");
+  t.ForSaleBoard = index.Find("GymForSale");
+  t.Broom = index.Find("YardBroom");
+  t.Spray = index.Find("YardSpray");
+  t.Wrench = index.Find("YardWrench");
+
+  // The practice mess.
+  engine::GameObject& bags = ctx_.Keep(Shapes::Point("TrashBags", &yard, {0, 0, 0}));
+  engine::GameObject& dummyBags = ctx_.Keep(Shapes::Point("DummyTrashBags", &yard, {0, 0, 0}));
+  auto& lift = bags.AddComponent<PackageLift>();
+  for (std::size_t i = 0; i < c.trashBags.size(); ++i) {
+    lift.packages.emplace_back(
+        &Bag(ctx_, "TrashBag" + std::to_string(i), bags.transform(), c.trashBags[i], true));
+    Bag(ctx_, "DummyTrashBag" + std::to_string(i), dummyBags.transform(), c.trashBags[i], false);
+  }
+  engine::Button& liftButton =
+      ctx_.Keep(UI::Button("LiftButton", ctx_.playerCanvas->transform(),
+                           Layout::At(anchor::BottomRight, {-460, 340}, {180, 110}), "Lift"));
+  liftButton.gameObject().SetActive(false);
+  lift.button = &liftButton;
+  Bind(liftButton, lift, [](PackageLift& l) { l.Lift(); });
+  bags.SetActive(false);
+  dummyBags.SetActive(false);
+  t.TrashBags = &bags;
+  t.DummyTrashBags = &dummyBags;
+
+  engine::GameObject& prints = ctx_.Keep(Shapes::Point("Footprints", &yard, {0, 0, 0}));
+  engine::GameObject& dummyPrints = ctx_.Keep(Shapes::Point("DummyFootprints", &yard, {0, 0, 0}));
+  for (std::size_t i = 0; i < c.footprints.size(); ++i) {
+    const float yaw = i % 2 == 0 ? -12.f : 12.f;  // left, right, left
+    Decal(ctx_, "Footprint" + std::to_string(i), prints.transform(), c.footprints[i], yaw);
+    engine::GameObject& dummy =
+        Decal(ctx_, "DummyFootprint" + std::to_string(i), dummyPrints.transform(), c.footprints[i], yaw);
+    dummy.tag("Untagged");
+    for (engine::Collider* zone : dummy.GetComponents<engine::Collider>()) zone->enabled(false);
+  }
+  prints.SetActive(false);
+  dummyPrints.SetActive(false);
+  t.Footprints = &prints;
+  t.DummyFootprints = &dummyPrints;
+
+  if (!ctx_.mess->smellPrefabs.empty()) {
+    engine::GameObject& smell =
+        engine::Instantiate(ctx_.mess->smellPrefabs.front(), c.smell, engine::math::Identity(), &yard);
+    smell.name("PracticeSmell");
+    ctx_.Keep(smell);
+    smell.SetActive(false);
+    t.Smell = &smell;
+  }
+
+  // The repair practice: the first owned working machine.
+  engine::Transform& pointers = ctx_.Keep(Shapes::Point("TutorialPointers", &yard, {0, 0, 0})).transform();
+  t.RepairMachine = FirstOwnedWorkingMachine(ctx_.stations);
+  if (Recycling_Mechine* m = t.RepairMachine) {
+    const Vec3 over = m->RepairError ? m->RepairError->transform().position() : m->transform().position();
+    t.RepairMachineIndicator = &Pointer(ctx_, "RepairMachineIndicator", pointers, over + Vec3{0, 0.4f, 0});
+  }
+
+  // The 3D pointers and the container's outline.
+  const float hz = y.size.y / 2;
+  if (t.ForSaleBoard)
+    t.SaleBoardPointer = &Pointer(ctx_, "SaleBoardPointer", pointers,
+                                  t.ForSaleBoard->transform().position() + Vec3{0, 2.3f, 0});
+  t.DoorPointer =
+      &Pointer(ctx_, "DoorPointer", pointers, {y.entrance.x, y.entrance.doorHeight + 0.4f, -hz + 1.f});
+  if (ctx_.counter)
+    t.CounterPointer =
+        &Pointer(ctx_, "CounterPointer", pointers,
+                 ctx_.counter->transform().position() + Vec3{0, ctx_.config.counter.size.y + 0.9f, 0});
+  if (engine::GameObject* bin = index.Find("GarbageContainer0")) {
+    t.GarbagePointer =
+        &Pointer(ctx_, "GarbagePointer", pointers, bin->transform().position() + Vec3{0, 1.6f, 0});
+    if (const auto* box = bin->GetComponent<engine::BoxCollider>()) {
+      engine::GameObject& outline = ctx_.Keep(Shapes::Box("GarbageOutline", &bin->transform(), box->center(),
+                                                          box->size() * kOutlineGrowth, kOutlineColor));
+      outline.SetActive(false);
+      t.GarbageOutline = &outline;
+    }
+  }
+
+  // The door zone.
+  engine::GameObject& zone = ctx_.Keep(Shapes::Point("DoorZone", &yard, {y.entrance.x, 0, -hz}));
+  Shapes::AddBoxCollider(zone, {y.entrance.width + 1, y.entrance.doorHeight, 4},
+                         {0, y.entrance.doorHeight / 2, 0})
+      .isTrigger(true);
+  zone.AddComponent<TutorialTrigger>();
+  Bind(*hud.DoorButton, *ctx_.store, [](Recycling_Manager& store) {
+    if (!store.IsTutorial) store.ShopStatus(!store.isShopOpen);
+  });
+
+  // The banner, the Skip button and the control hints.
+  engine::Transform& main = ctx_.mainCanvas->transform();
+  engine::Image& banner = ctx_.Keep(
+      UI::Panel("objective", main, Layout::At(anchor::TopLeft, {24, -300}, {520, 120}), palette::Panel));
+  banner.raycastTarget(false);
+  banner.gameObject().AddComponent<engine::Animator>();
+  t.objText = &ctx_.Keep(UI::Label("objText", banner.transform(), Layout::Fill(12), "", 34));
+  banner.gameObject().SetActive(false);
+  t.objective = &banner.gameObject();
+
+  engine::Button& skip = ctx_.Keep(UI::Button(
+      "SkipBtn", main, Layout::At(anchor::TopRight, {-140, -100}, {180, 80}), "Skip", palette::Secondary));
+  skip.gameObject().SetActive(false);
+  t.SkipBtn = &skip;
+  root.AddComponent<ShownWhileTutorial>().objects.emplace_back(&skip.gameObject());
+
+  engine::Transform& controls = index.Find("FPController")->transform();
+  t.CamTutorial = &Hint(ctx_, "CamTutorial", controls, Layout::At(anchor::Right, {-200, 0}, {560, 160}),
+                        "Drag here to look around");
+  t.MoveTutorial = &Hint(ctx_, "MoveTutorial", controls,
+                         Layout::At(anchor::BottomLeft, {60, 400}, {420, 110}), "Drag the stick to walk");
+  t.Joystick = index.Find("Joystick");
+  t.SprintButton = index.Find("SprintButton");
+
+  // The buttons and lists the steps switch.
+  t.StoreButton = ButtonNamed(index, "CatalogueTab");
+  t.AdsButton = ButtonNamed(index, "AdvertsTab");
+  t.RentButton = ButtonNamed(index, "BillsTab");
+  t.BroomButton = ButtonNamed(index, "BroomToolButton");
+  t.SprayButton = ButtonNamed(index, "SprayToolButton");
+  t.WrenchButton = ButtonNamed(index, "WrenchToolButton");
+  t.adItemButton = ButtonNamed(index, "AdvertButton0");
+  t.buttonsTodisable = Buttons(index, {"pauseButton", "TabletButton", "AdvertsTab", "BillsTab"});
+  t.otherButtons = Buttons(index, {"MembershipTab", "CatalogueTab", "SkipWaitBtn", "PlaceAdBtn",
+                                   "SkipTimeBtn", "FreeCashBtn", "UnlockWithADBtn"});
+  t.StoreScroll = index.Get<engine::ScrollRect>("CatalogueList");
+  t.AdScroll = index.Get<engine::ScrollRect>("AdvertsList");
+  // Board 0's card is the one to press: the groups hold the other cards back.
+  for (std::size_t i = 1; i < ctx_.config.billboards.size(); ++i) {
+    engine::GameObject* card = index.Find("AdvertItem" + std::to_string(i));
+    if (!card) continue;
+    auto& group = card->AddComponent<engine::CanvasGroup>();
+    group.interactable(false);
+    group.alpha(0.5f);
+    group.enabled(false);
+    t.adItems.push_back(&group);
+  }
+
+  // The hint fingers, on the widgets they point at. The first catalogue row
+  // and the first bill are made at run time: their fingers lie in the lists
+  // where those rows' buttons come.
+  t.interactFinger = &FingerOn(ctx_, "interactFinger", &hud.interactButton->gameObject());
+  t.membershipFinger = &FingerOn(ctx_, "membershipFinger", index.Find("PaperButton"));
+  t.ADItemFinger = &FingerOn(ctx_, "ADItemFinger", index.Find("AdvertButton0"));
+  t.PurchaseFinger = &FingerOn(ctx_, "PurchaseFinger", &hud.PurchaseBtn->gameObject());
+  t.DoorFinger = &FingerOn(ctx_, "DoorFinger", &hud.DoorButton->gameObject());
+  t.StoreFinger = &FingerOn(ctx_, "StoreFinger", index.Find("CatalogueTab"));
+  t.AdsFinger = &FingerOn(ctx_, "AdsFinger", index.Find("AdvertsTab"));
+  t.RentFinger = &FingerOn(ctx_, "RentFinger", index.Find("BillsTab"));
+  t.toolsBtnFinger = &FingerOn(ctx_, "toolsBtnFinger", &hud.ToolsButton->gameObject());
+  t.BroomButtonFinger = &FingerOn(ctx_, "BroomButtonFinger", index.Find("BroomToolButton"));
+  t.SprayButtonFinger = &FingerOn(ctx_, "SprayButtonFinger", index.Find("SprayToolButton"));
+  t.WrenchButtonFinger = &FingerOn(ctx_, "WrenchButtonFinger", index.Find("WrenchToolButton"));
+  // Catalogue cards are 225 x 260 px, 10 px apart; a card's buy button sits
+  // at its bottom centre. Bill rows are 70 px high, 8 px apart, their pay
+  // button at the right end.
+  engine::GameObject* catalogue = index.Find("CatalogueList");
+  t.itemFinger = &Finger(ctx_, "itemFinger", catalogue ? catalogue->transform() : main,
+                         Layout::At(anchor::TopLeft, {10 + 112.5f - kFingerSize.x / 2, -140}, kFingerSize));
+  engine::GameObject* billsList = index.Find("BillsList");
+  t.RentItemFinger = &Finger(ctx_, "RentItemFinger", billsList ? billsList->transform() : main,
+                             Layout::At(anchor::TopRight, {-240, 0}, kFingerSize));
+
+  // Camera guidance.
+  t.cameraLook = ctx_.player->GetComponent<engine::TouchLook>();
+  t.CamBlock = index.Find("CamBlock");
+
+  // What covers the game stays over the banner and the Skip button, in its
+  // own order.
+  for (const char* name : {"PausePanel", "ChangePanel", "Ad_Break_Panel", "TabletBackdrop", "PurchasePanel",
+                           "NotEnoughCashError", "Loading"})
+    DrawOnTop(index.Find(name));
+}
+
+}  // namespace game::scenes
