@@ -9,13 +9,38 @@
 // step number. The step lives only in memory; the tutorial is done once
 // "IsTutorial" reads 1.
 //
-// Camera guidance: RotateCameraToPoint shows CamBlock, waits, then turns the
-// player's body toward the target a little every frame (slerp by
-// rotationSpeed x frame time) until within stopThreshold degrees; then
-// CamBlock is hidden.
+// Over a run:
+//  1. Awake (after the scene wired the fields): while "IsTutorial" is 0, the
+//     first billboard's and the first MetalMachine's keys are reset to 0, so
+//     an interrupted tutorial can buy and place them again.
+//  2. Start (first frame; the store and the mess field were created earlier,
+//     so their Start has read "IsTutorial" already): SkipBtn gets Continue,
+//     the look pad and the joystick get the drag hooks, playerObject = the
+//     object carrying the ray, and while the store says IsTutorial, Continue
+//     performs row 0 at once.
+//  3. Continue: row `step` of the variant's table (TutorialSteps.h), then
+//     step + 1; past the last row it only counts.
+//  4. The drag hooks: a look drag with a non-zero delta at step 1, and any
+//     joystick drag at step 2, call Continue while the store says IsTutorial.
+//  5. OnDestroy removes every listener this component added.
+//
+// Camera guidance, over the frames:
+//   idle     hasReachedTarget true; nothing turns
+//   waiting  RotateCameraToPoint showed CamBlock and waits `wait` game s
+//   turning  the wait ended: target set, hasReachedTarget false, the look's
+//            rotation reset; every Update turns playerObject about the
+//            vertical toward target (slerp by rotationSpeed x frame time)
+//            while the remaining angle exceeds stopThreshold degrees
+//   idle     within stopThreshold: hasReachedTarget true, CamBlock hidden
+// Guidance routines may overlap: the one whose wait ends last sets the
+// target, and the first turn to finish hides CamBlock.
+#include <array>
+#include <cstdint>
 #include <functional>
+#include <string_view>
 #include <vector>
 
+#include "engine/object/Event.h"
 #include "engine/object/World.h"
 
 namespace engine {
@@ -24,11 +49,24 @@ class Button;
 class ScrollRect;
 class CanvasGroup;
 class TouchLook;
+class VirtualJoystick;
 }  // namespace engine
 
 namespace game {
 
 class Recycling_Mechine;
+
+// The buttons a step binds to Continue (and a later step unbinds).
+enum class TutorialBinding : std::uint8_t {
+  StoreButton,
+  CatalogueEntry0,  // the button of the first catalogue row
+  AdsButton,
+  adItemButton,
+  RentButton,
+  Bill0,           // the pay button of the first bill
+  interactButton,  // the HUD's interact button (the gym variant's first step)
+};
+inline constexpr std::size_t kTutorialBindingCount = 7;
 
 class TutorialManager : public engine::Component {
  public:
@@ -58,11 +96,12 @@ class TutorialManager : public engine::Component {
   engine::GameObject* GarbageOutline = nullptr;  // an outline highlight, enabled by activation
   engine::GameObject *interactFinger = nullptr, *membershipFinger = nullptr, *itemFinger = nullptr,
                      *ADItemFinger = nullptr, *RentItemFinger = nullptr, *PurchaseFinger = nullptr,
-                     *DoorFinger = nullptr, *StoreFinger = nullptr, *AdsFinger = nullptr, *RentFinger = nullptr,
-                     *toolsBtnFinger = nullptr, *BroomButtonFinger = nullptr, *SprayButtonFinger = nullptr,
-                     *WrenchButtonFinger = nullptr;
+                     *DoorFinger = nullptr, *StoreFinger = nullptr, *AdsFinger = nullptr,
+                     *RentFinger = nullptr, *toolsBtnFinger = nullptr, *BroomButtonFinger = nullptr,
+                     *SprayButtonFinger = nullptr, *WrenchButtonFinger = nullptr;
   engine::Button *SkipBtn = nullptr, *StoreButton = nullptr, *AdsButton = nullptr, *RentButton = nullptr,
-                 *BroomButton = nullptr, *SprayButton = nullptr, *WrenchButton = nullptr, *adItemButton = nullptr;
+                 *BroomButton = nullptr, *SprayButton = nullptr, *WrenchButton = nullptr,
+                 *adItemButton = nullptr;
   std::vector<engine::Button*> buttonsTodisable;
   std::vector<engine::Button*> otherButtons;
   engine::ScrollRect *StoreScroll = nullptr, *AdScroll = nullptr;
@@ -85,9 +124,37 @@ class TutorialManager : public engine::Component {
   engine::Routine RotateCameraToPoint(engine::Transform* pos, float wait);
   void ResetCameraRotation();
 
+  // Step actions, used by the step tables. Each skips a missing object.
+  void Say(std::string_view text);  // the banner's instruction text
+  void RestartBanner();             // replays the "Attention" state of objective's Animator
+  void Guide(engine::GameObject* to, float waitSeconds);  // RotateCameraToPoint toward `to`
+  // Adds Continue as one more listener of the button and remembers it under
+  // the slot (a slot still bound is unbound first).
+  void Bind(TutorialBinding slot, engine::Button* button);
+  // Removes exactly the listener the slot's Bind added; nothing if unbound.
+  void Unbind(TutorialBinding slot);
+  bool IsBound(TutorialBinding slot) const;
+
   void Awake() override;
   void Start() override;
   void Update() override;
+  void OnDestroy() override;
+
+ private:
+  struct Hook {
+    engine::ListenerId id = 0;
+    engine::Ref<engine::Button> button;
+  };
+  void Unhook();
+  void OnLookDrag(engine::Vec2 delta);
+  void OnJoystickDrag();
+
+  std::array<Hook, kTutorialBindingCount> bindings_{};
+  Hook skipHook_;
+  engine::Ref<engine::TouchLook> lookHooked_;
+  engine::ListenerId lookListener_ = 0;
+  engine::Ref<engine::VirtualJoystick> joystickHooked_;
+  engine::ListenerId joystickListener_ = 0;
 };
 
 // A trigger zone that shows the HUD's door button while the player (a
