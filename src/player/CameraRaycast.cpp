@@ -12,6 +12,7 @@
 #include "player/PlayerManager.h"
 #include "store/CashCounterManager.h"
 #include "store/Recycling_Manager.h"
+#include "tutorial/TutorialManager.h"
 #include "ui/UIManager.h"
 
 namespace game {
@@ -43,16 +44,6 @@ constexpr Rule kRules[] = {
     {Match::Tag, "smell", Hands::Any, Effect::Crosshair, ".................9"},
 };
 
-// The tutorial's part of the rules. The tutorial manager is not in the game
-// yet: there is no step to read and no Continue to bind. These two are the
-// only places that will reach it.
-//
-// The tutorial's current step; empty when no tutorial manager runs.
-std::optional<int> TutorialStep() { return std::nullopt; }
-// Binds the button to the tutorial's Continue; false (nothing bound) when no
-// tutorial manager runs.
-bool BindTutorialContinue(engine::Button* /*button*/) { return false; }
-
 bool InTutorial() {
   const Recycling_Manager* store = Recycling_Manager::instance;
   return store && store->IsTutorial;
@@ -70,6 +61,25 @@ void Bind(engine::Button* b, std::function<void()> action) {
   if (!b) return;
   b->onClick.RemoveAllListeners();
   b->onClick.AddListener(std::move(action));
+}
+
+// The tutorial's part of the rules: these two are the only places that reach
+// the tutorial manager.
+//
+// The tutorial's current step; empty when no tutorial manager runs.
+std::optional<int> TutorialStep() {
+  if (const TutorialManager* tutorial = TutorialManager::instance) return tutorial->step;
+  return std::nullopt;
+}
+
+// Binds the button to the tutorial's Continue; false (nothing bound) when no
+// tutorial manager runs. The manager is looked up again when pressed.
+bool BindTutorialContinue(engine::Button* button) {
+  if (!TutorialManager::instance) return false;
+  Bind(button, [] {
+    if (TutorialManager* tutorial = TutorialManager::instance) tutorial->Continue();
+  });
+  return true;
 }
 
 }  // namespace

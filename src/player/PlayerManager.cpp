@@ -10,6 +10,7 @@
 #include "player/CameraRaycast.h"
 #include "player/GarbageHandler.h"
 #include "store/Recycling_Manager.h"
+#include "tutorial/TutorialManager.h"
 #include "ui/UIManager.h"
 
 namespace game {
@@ -21,17 +22,12 @@ bool InTutorial() {
   return store && store->IsTutorial;
 }
 
+// The tutorial manager while the tutorial runs, else null.
+TutorialManager* RunningTutorial() { return InTutorial() ? TutorialManager::instance : nullptr; }
+
 void Show(engine::Button* b, bool on) {
   if (b) b->gameObject().SetActive(on);
 }
-
-// The tutorial's hooks of the hands. The tutorial manager is not in the game
-// yet; these are the only places that will reach it.
-//
-// A package was lifted during the tutorial.
-void TutorialPickedTrash() {}
-// A carried item was disposed of during the tutorial.
-void TutorialItemTrashed() {}
 
 }  // namespace
 
@@ -99,7 +95,7 @@ void PlayerManager::PickUpPackage(engine::GameObject* _item) {
     }
   }
   HoldingSomthing = true;
-  if (InTutorial()) TutorialPickedTrash();
+  if (TutorialManager* tutorial = RunningTutorial()) tutorial->pickedTrash();
 }
 
 void PlayerManager::DropPackage() {
@@ -132,7 +128,7 @@ void PlayerManager::DisposePackage() {
   }
   HoldingSomthing = false;
   if (item) {
-    if (InTutorial()) TutorialItemTrashed();
+    if (TutorialManager* tutorial = RunningTutorial()) tutorial->ItemTrashed();
     if (GarbageHandler* mess = GarbageHandler::Instance) mess->RemoveGarbage();
   }
   if (CameraRaycast* ray = CameraRaycast::instance) ray->lastHighlightedObject.reset();
