@@ -7,6 +7,8 @@
 #include "player/GarbageHandler.h"
 #include "player/PlayerManager.h"
 #include "player/ToolParts.h"
+#include "store/Recycling_Manager.h"
+#include "tutorial/TutorialManager.h"
 #include "ui/UIManager.h"
 
 namespace game {
@@ -14,6 +16,8 @@ namespace game {
 namespace {
 
 constexpr const char* kSmellTag = "smell";
+constexpr int kEquipStep = 10;   // "Equip Spray!": equipping the spray completes it
+constexpr int kRemoveStep = 11;  // "Remove Smell!": a smell sprayed away completes it
 
 void SprayWidgets(bool on) {
   if (UIManager* ui = UIManager::instance) {
@@ -26,11 +30,19 @@ void Holding(bool on) {
   if (PlayerManager* player = PlayerManager::instance) player->HoldingSomthing = on;
 }
 
+// The tutorial manager while the tutorial runs and stands at `step`, else
+// null.
+TutorialManager* TutorialAt(int step) {
+  const Recycling_Manager* store = Recycling_Manager::instance;
+  TutorialManager* tutorial = TutorialManager::instance;
+  if (!store || !store->IsTutorial || !tutorial || tutorial->step != step) return nullptr;
+  return tutorial;
+}
+
 }  // namespace
 
 void SprayHandler::EquipSpray() {
-  // Tutorial hook (step 10, "Equip Spray!" done): Continue comes here, before
-  // the spray is shown.
+  if (TutorialManager* tutorial = TutorialAt(kEquipStep)) tutorial->Continue();
   SprayWidgets(true);
   Holding(true);
   tools::Show(Spray, true);
@@ -85,7 +97,7 @@ void SprayHandler::Update() {
   engine::Transform* root = emitter->transform().parent();
   engine::Destroy(root ? root->gameObject() : emitter->gameObject());
   smellTemp = nullptr;
-  // Tutorial hook (step 11, "Remove Smell!" done): Continue comes here.
+  if (TutorialManager* tutorial = TutorialAt(kRemoveStep)) tutorial->Continue();
 }
 
 }  // namespace game

@@ -8,7 +8,9 @@
 #include "player/PlayerManager.h"
 #include "player/ToolParts.h"
 #include "store/LevelUpManager.h"
+#include "store/Recycling_Manager.h"
 #include "store/Recycling_Mechine.h"
+#include "tutorial/TutorialManager.h"
 #include "ui/SfxManager.h"
 #include "ui/UIManager.h"
 
@@ -18,6 +20,8 @@ namespace {
 
 constexpr const char* kMachineTag = "machine";
 constexpr const char* kRepairParam = "repair";
+constexpr int kEquipStep = 13;   // "Equip Wrench!": equipping the wrench completes it
+constexpr int kRepairStep = 14;  // "Repair Machine!": a finished repair completes it
 
 void RepairWidgets(bool on) {
   if (UIManager* ui = UIManager::instance) {
@@ -30,11 +34,19 @@ Recycling_Mechine* MachineOf(const engine::Collider& c) {
   return c.gameObject().GetComponentInParent<Recycling_Mechine>();
 }
 
+// The tutorial manager while the tutorial runs and stands at `step`, else
+// null.
+TutorialManager* TutorialAt(int step) {
+  const Recycling_Manager* store = Recycling_Manager::instance;
+  TutorialManager* tutorial = TutorialManager::instance;
+  if (!store || !store->IsTutorial || !tutorial || tutorial->step != step) return nullptr;
+  return tutorial;
+}
+
 }  // namespace
 
 void WrenchHandler::EquipWrench() {
-  // Tutorial hook (step 13, "Equip Wrench!" done): Continue comes here,
-  // before the wrench is shown.
+  if (TutorialManager* tutorial = TutorialAt(kEquipStep)) tutorial->Continue();
   if (PlayerManager* player = PlayerManager::instance) player->HoldingSomthing = true;
   tools::Show(Wrench, true);
 }
@@ -117,7 +129,7 @@ engine::Routine WrenchHandler::Repairing() {
   stopRepairing();
   if (LevelUpManager* levels = LevelUpManager::instance) levels->Xp(levels->Xp() + kRepairPoints);
   if (SfxManager* sfx = SfxManager::instance) sfx->Play(sfx->points);
-  // Tutorial hook (step 14, "Repair Machine!" done): Continue comes here.
+  if (TutorialManager* tutorial = TutorialAt(kRepairStep)) tutorial->Continue();
   tools::RestartTrigger(*this);
 }
 

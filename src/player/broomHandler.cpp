@@ -7,6 +7,8 @@
 #include "player/GarbageHandler.h"
 #include "player/PlayerManager.h"
 #include "player/ToolParts.h"
+#include "store/Recycling_Manager.h"
+#include "tutorial/TutorialManager.h"
 #include "ui/UIManager.h"
 
 namespace game {
@@ -15,6 +17,9 @@ namespace {
 
 constexpr const char* kDirtTag = "dirt";
 constexpr const char* kCleanParam = "clean";
+constexpr int kEquipStep = 7;        // "Equip vaccume!": equipping the broom completes it
+constexpr int kSweepStep = 8;        // "Clean Mud!": the decals swept count
+constexpr int kSweptBeforeLast = 2;  // decals counted before the one that completes it
 // Alphas this close to 0 count as swept away (see the header, item 3).
 constexpr float kGoneBelow = broomHandler::kAlphaPerFrame / 2;
 
@@ -29,11 +34,19 @@ void Holding(bool on) {
   if (PlayerManager* player = PlayerManager::instance) player->HoldingSomthing = on;
 }
 
+// The tutorial manager while the tutorial runs and stands at `step`, else
+// null.
+TutorialManager* TutorialAt(int step) {
+  const Recycling_Manager* store = Recycling_Manager::instance;
+  TutorialManager* tutorial = TutorialManager::instance;
+  if (!store || !store->IsTutorial || !tutorial || tutorial->step != step) return nullptr;
+  return tutorial;
+}
+
 }  // namespace
 
 void broomHandler::EquipBroom() {
-  // Tutorial hook (step 7, "Equip vaccume!" done): Continue comes here, before
-  // the broom is shown.
+  if (TutorialManager* tutorial = TutorialAt(kEquipStep)) tutorial->Continue();
   BroomWidgets(true);
   Holding(true);
   tools::Show(Broom, true);
@@ -88,8 +101,10 @@ void broomHandler::Update() {
   engine::Transform* root = sprite->transform().parent();
   engine::Destroy(root ? root->gameObject() : sprite->gameObject());
   dirtTemp = nullptr;
-  // Tutorial hook (step 8, "Clean Mud!"): CleanCounter + 1 here, and Continue
-  // when it was 2 before (the third decal).
+  if (TutorialManager* tutorial = TutorialAt(kSweepStep)) {
+    const int sweptBefore = tutorial->CleanCounter++;
+    if (sweptBefore == kSweptBeforeLast) tutorial->Continue();
+  }
 }
 
 }  // namespace game
