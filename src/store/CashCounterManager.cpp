@@ -13,6 +13,7 @@
 #include "store/Customer.h"
 #include "store/LevelUpManager.h"
 #include "store/Recycling_Manager.h"
+#include "tutorial/TutorialManager.h"
 #include "ui/SfxManager.h"
 #include "ui/UIManager.h"
 
@@ -38,6 +39,7 @@ constexpr float kMoveUpSeconds = 0.5f;            // the slide to the new place
 constexpr float kSkipNightUntil = 8.4f;           // hours: no skip-night offer from here to opening
 constexpr std::string_view kOpenText = "Waiting For Customers!";
 constexpr std::string_view kClosedText = "Shop Closed!";
+constexpr int kServedStep = 16;  // the tutorial step that the first sale completes
 
 // r 0-2 Paper, 3-4 Metal, 5 Plastic.
 SubscriptionType TypeOfDraw(int r) {
@@ -139,6 +141,7 @@ void CashCounterManager::StartRegister() {
   StartRoutine(checkCustomer());
   Show(TouchProtection, false);
   if (ui) Show(ui->TabletButton, false);
+  if (TutorialManager* tutorial = TutorialManager::instance; tutorial && InTutorial()) tutorial->Continue();
 }
 
 void CashCounterManager::ZoomScreen() {
@@ -241,6 +244,9 @@ void CashCounterManager::ClearCustomer() {
   CustomerQueue.erase(CustomerQueue.begin());
   if (head) head->MoveToChangeRoom();
   StartRoutine(delay_For_CustomerQueue());
+  if (TutorialManager* tutorial = TutorialManager::instance;
+      tutorial && InTutorial() && tutorial->step == kServedStep)
+    tutorial->Continue();
   Show(PopUpMessage, false);
   StartRoutine(checkCustomer());
 }
