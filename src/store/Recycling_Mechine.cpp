@@ -8,6 +8,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/prefs/PrefStore.h"
 #include "store/Recycling_Manager.h"
+#include "tutorial/TutorialManager.h"
 #include "ui/SfxManager.h"
 #include "ui/ShopManager.h"
 
@@ -92,6 +93,8 @@ void Recycling_Mechine::Purchase() {
   if (purchasedPref.empty()) purchasedPref = PurchaseKey();
   engine::prefs().SetInt(purchasedPref, 1);
   SetUpMachine();
+  if (Recycling_Manager* store = Recycling_Manager::instance; store && store->IsTutorial)
+    if (TutorialManager* tutorial = TutorialManager::instance) tutorial->Continue();
   if (ShopManager* shop = ShopManager::instance) shop->MarkPurchased(*this);
 }
 

@@ -8,6 +8,7 @@
 #include "engine/ui/Text.h"
 #include "store/LevelUpManager.h"
 #include "store/Recycling_Manager.h"
+#include "tutorial/TutorialManager.h"
 #include "ui/BillItem.h"
 #include "ui/SfxManager.h"
 #include "ui/UIManager.h"
@@ -184,7 +185,8 @@ void BillsHandler::MarkPaid(BillItem& bill) {
   if (LevelUpManager* levels = LevelUpManager::instance) levels->Xp(levels->Xp() + kPaidXp);
   if (SfxManager* sfx = SfxManager::instance) sfx->Play(sfx->points);
   if (UIManager* ui = UIManager::instance) ui->ClosePurchasePanel();
-  // The tutorial's step hook joins here, after the panel has closed.
+  if (Recycling_Manager* store = Recycling_Manager::instance; store && store->IsTutorial)
+    if (TutorialManager* tutorial = TutorialManager::instance) tutorial->Continue();
 }
 
 }  // namespace game

@@ -7,6 +7,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "store/Recycling_Manager.h"
+#include "tutorial/TutorialManager.h"
 #include "ui/UIManager.h"
 
 namespace game {
@@ -95,7 +96,8 @@ void MarketingManager::Place(int board) {
     engine::log().Info(engine::Str("AD PLACED", multiplier));
   }
   updateBillBoards();
-  // The tutorial's step hook joins here, before the panel closes.
+  if (Recycling_Manager* store = Recycling_Manager::instance; store && store->IsTutorial)
+    if (TutorialManager* tutorial = TutorialManager::instance) tutorial->Continue();
   if (UIManager* ui = UIManager::instance) ui->ClosePurchasePanel();
 }
 

@@ -14,6 +14,7 @@
 #include "engine/ui/Text.h"
 #include "player/PlayerManager.h"
 #include "store/Recycling_Manager.h"
+#include "tutorial/TutorialManager.h"
 #include "ui/BillsHandler.h"
 #include "ui/MarketingManager.h"
 #include "ui/SfxManager.h"
@@ -205,6 +206,9 @@ void UIManager::SetRenamePanel(bool status) {
   Show(ChangePanel, status);
   Show(FPController, !status);
   Show(pauseButton, !status);
+  // Closing the panel is the tutorial's naming step done.
+  if (const Recycling_Manager* store = Recycling_Manager::instance; !status && store && store->IsTutorial)
+    if (TutorialManager* tutorial = TutorialManager::instance) tutorial->Continue();
 }
 
 void UIManager::selectLogo(int index) {
