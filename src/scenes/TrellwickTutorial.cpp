@@ -280,10 +280,13 @@ void TrellwickBuilder::Tutorial() {
     if (!store.IsTutorial) store.ShopStatus(!store.isShopOpen);
   });
 
-  // The banner, the Skip button and the control hints.
+  // The banner, the Skip button and the control hints. Both lie left of the
+  // register's monitor and above the joystick also on a 1280 x 720 screen,
+  // so the Skip button covers nothing a step asks for; the banner takes no
+  // pointer.
   engine::Transform& main = ctx_.mainCanvas->transform();
   engine::Image& banner = ctx_.Keep(
-      UI::Panel("objective", main, Layout::At(anchor::TopLeft, {24, -300}, {520, 120}), palette::Panel));
+      UI::Panel("objective", main, Layout::At(anchor::TopLeft, {150, -285}, {520, 110}), palette::Panel));
   banner.raycastTarget(false);
   banner.gameObject().AddComponent<engine::Animator>();
   t.objText = &ctx_.Keep(UI::Label("objText", banner.transform(), Layout::Fill(12), "", 34));
@@ -291,7 +294,7 @@ void TrellwickBuilder::Tutorial() {
   t.objective = &banner.gameObject();
 
   engine::Button& skip = ctx_.Keep(UI::Button(
-      "SkipBtn", main, Layout::At(anchor::TopRight, {-140, -100}, {180, 80}), "Skip", palette::Secondary));
+      "SkipBtn", main, Layout::At(anchor::TopLeft, {24, -285}, {110, 50}), "Skip", palette::Secondary, 24));
   skip.gameObject().SetActive(false);
   t.SkipBtn = &skip;
   root.AddComponent<ShownWhileTutorial>().objects.emplace_back(&skip.gameObject());

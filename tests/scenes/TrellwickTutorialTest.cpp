@@ -32,6 +32,7 @@
 #include "scenes/TutorialAids.h"
 #include "store/Recycling_Manager.h"
 #include "store/Recycling_Mechine.h"
+#include "support/AllocationCounter.h"
 #include "tutorial/TutorialManager.h"
 #include "ui/UIManager.h"
 
@@ -96,6 +97,7 @@ class TrellwickTutorial : public scenes_test::SceneTest {
 TEST_F(TrellwickTutorial, EveryFieldIsWiredToWhatTheStepsSwitch) {
   LoadTrellwick();
   ASSERT_NE(TutorialManager::instance, nullptr);
+  EXPECT_EQ(world().log().CountContaining("Scene index:"), 0u) << "every name is kept once";
   const TutorialManager& t = tutorial();
   const UIManager& h = hud();
   EXPECT_TRUE(t.isTurtorial_1) << "the store variant";
@@ -394,6 +396,34 @@ TEST_F(TrellwickTutorial, ABagIsOfferedOnlyToFreeHandsAndOnlyWhileTheBagsAreShow
   EXPECT_FALSE(Shown(lift.gameObject())) << "hidden with the bags";
 }
 
+// The tutorial area's per-frame aids allocate nothing in steady state,
+// offering a bag or not.
+TEST_F(TrellwickTutorial, ItsPerFrameAidsAllocateNothing) {
+  Load(false);
+  Obj("TrashBags").SetActive(true);
+  const Vec3 at = Obj("TrashBag0").transform().position();
+  Settle();
+  Stand(at + Vec3{0, 0, 1.3f}, 180);
+  PitchAt(at + Vec3{0, 0.25f, 0});
+  auto& lift = Get<scenes::PackageLift>("TrashBags");
+  auto& skip = Get<scenes::ShownWhileTutorial>("Tutorial");
+  ASSERT_TRUE(Shown(Obj("LiftButton")));
+  {
+    testing_support::AllocationCounter counter;
+    for (int frame = 0; frame < 3; ++frame) {
+      lift.LateUpdate();
+      skip.LateUpdate();
+    }
+    EXPECT_EQ(counter.count(), 0u) << "offering";
+  }
+  CameraRaycast::instance->lastHighlightedObject.reset();  // as the ray does when it sees nothing
+  lift.LateUpdate();
+  ASSERT_FALSE(Shown(Obj("LiftButton")));
+  testing_support::AllocationCounter counter;
+  for (int frame = 0; frame < 3; ++frame) lift.LateUpdate();
+  EXPECT_EQ(counter.count(), 0u) << "not offering";
+}
+
 // The footprints are dirt decals the broom sweeps; their stand-ins are not.
 TEST_F(TrellwickTutorial, FootprintsAreDecalsTheBroomSweepsAndTheirStandInsAreNot) {
   const TrellwickConfig config = ShippedConfig();
@@ -484,3 +514,44 @@ INSTANTIATE_TEST_SUITE_P(Table, TrellwickTutorialDoor,
                          ::testing::Values(DoorCase{"AfterTheTutorial", true, true},
                                            DoorCase{"DuringTheTutorial", false, false}),
                          [](const auto& info) { return std::string(info.param.what); });
+
+// Practice mess the steps could not count to three, or could not reach.
+struct BadTutorialConfig {
+  const char* what;
+  void (*spoil)(TrellwickConfig&);
+  const char* expected;  // part of the one message
+};
+void PrintTo(const BadTutorialConfig& c, std::ostream* os) { *os << c.what; }
+
+class TrellwickTutorialConfig : public ::testing::TestWithParam<BadTutorialConfig> {};
+
+TEST_P(TrellwickTutorialConfig, IsRefusedNamingTheMember) {
+  TrellwickConfig config;
+  ASSERT_TRUE(scenes::Validate(config).empty());
+  GetParam().spoil(config);
+  const std::vector<std::string> errors = scenes::Validate(config);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find(GetParam().expected), std::string::npos) << errors[0];
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, TrellwickTutorialConfig,
+    ::testing::Values(BadTutorialConfig{"TwoBags",
+                                        [](TrellwickConfig& c) { c.tutorial.trashBags.pop_back(); },
+                                        "tutorial.trashBags: 2 places"},
+                      BadTutorialConfig{"FourFootprints",
+                                        [](TrellwickConfig& c) {
+                                          c.tutorial.footprints.push_back({0, 0, 0});
+                                        },
+                                        "tutorial.footprints: 4 places"},
+                      BadTutorialConfig{"BagOnTheStreet",
+                                        [](TrellwickConfig& c) {
+                                          c.tutorial.trashBags[1] = {0, 0, -14};
+                                        },
+                                        "tutorial.trashBags[1]"},
+                      BadTutorialConfig{"SmellOnTheFloor", [](TrellwickConfig& c) { c.tutorial.smell.y = 0; },
+                                        "tutorial.smell"},
+                      BadTutorialConfig{"SmellOverTheSpray",
+                                        [](TrellwickConfig& c) { c.tutorial.smell.y = 2.5f; },
+                                        "tutorial.smell: its height"}),
+    [](const auto& info) { return std::string(info.param.what); });
