@@ -13,7 +13,7 @@
 //     DummyFootprints  the same decals with their trigger off and no tag
 //     PracticeSmell    a smell from the mess field's smell template
 //     SaleBoardPointer, DoorPointer, CounterPointer, GarbagePointer  3D
-//                      arrows over the sale board, the entrance, the counter
+//                      markers over the sale board, the entrance, the counter
 //                      and garbage container 0; RepairMachineIndicator over
 //                      the repair machine; GarbageOutline round container 0
 //     DoorZone         TutorialTrigger with a trigger box across the entrance
@@ -24,6 +24,9 @@
 //     CamTutorial, MoveTutorial  the look and walk hints
 //     LiftButton       the trash bags' pick-up control
 //     hint fingers     pictures on (or beside) the widgets they point at
+//     adItems          a disabled, non-interactable CanvasGroup on every
+//                      advert card of the register's list but board 0's: the
+//                      step that enables them leaves only board 0 to press
 //
 // Buttons held back (non-interactable) for the whole tutorial
 // (buttonsTodisable): the pause button, so neither the main menu nor the
@@ -38,8 +41,10 @@
 // The HUD's DoorButton, shown by DoorZone, toggles the doors as the look
 // ray's door rule does; during the tutorial the steps move the doors, so it
 // does nothing then.
-#include <array>
+#include <initializer_list>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/Layers.h"
 #include "core/Types.h"
@@ -119,8 +124,8 @@ engine::GameObject& Decal(TrellwickContext& ctx, const std::string& name, engine
   return ctx.Keep(decal);
 }
 
-// A 3D arrow pointing down at `at` (its tip), hidden; no collider, so the
-// look ray and the walking body pass through it.
+// A hidden 3D marker over what it marks: a ball just above `at` under a
+// stem. No collider, so the look ray and the walking body pass through it.
 engine::GameObject& Pointer(TrellwickContext& ctx, const char* name, engine::Transform& parent, Vec3 at) {
   engine::GameObject& p = ctx.Keep(Shapes::Point(name, &parent, at));
   Shapes::Shape("Stem", &p.transform(), engine::MeshShape::Cylinder, {0, 0.55f, 0}, {0.12f, 0.5f, 0.12f},
