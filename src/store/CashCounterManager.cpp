@@ -13,6 +13,7 @@
 #include "store/Customer.h"
 #include "store/LevelUpManager.h"
 #include "store/Recycling_Manager.h"
+#include "store/StoreStats.h"
 #include "ui/SfxManager.h"
 #include "ui/UIManager.h"
 
@@ -219,6 +220,7 @@ void CashCounterManager::SelectSubsciption(int i) {
     Customer* head = CustomerQueue.front();
     CustomerQueue.erase(CustomerQueue.begin());
     if (head) head->CustomerDone(kWrongAnswerLeaveSeconds);
+    if (head) StoreStats::TurnedAway();
     Play(&SfxManager::error);
     engine::platform().device().Vibrate();
     Show(PopUpMessage, false);
@@ -232,6 +234,7 @@ void CashCounterManager::SelectSubsciption(int i) {
   if (LevelUpManager* levels = LevelUpManager::instance) levels->Xp(levels->Xp() + kSalePoints);
   Play(&SfxManager::typing);
   Recycling_Manager::Cash(Recycling_Manager::Cash() + price);
+  StoreStats::Served();
   ClearCustomer();
 }
 
