@@ -1,16 +1,28 @@
 #include "app/App.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
-#include <memory>
 
-#include "app/EngineDemo.h"
+#include "app/Headless.h"
 #include "app/Options.h"
-#include "engine/object/World.h"
-#include "engine/prefs/PrefStore.h"
 #include "engine/prefs/SaveStore.h"
 
 namespace app {
+
+namespace {
+
+// The scripted player that plays headless runs; empty while it is not
+// written, so every run plays the store alone.
+PlayerFactory ScriptedPlayer() { return {}; }
+
+bool HasDisplay() {
+  const char* x = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  return (x && *x) || (wayland && *wayland);
+}
+
+}  // namespace
 
 int RunApp(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   const ParseResult parsed = ParseOptions(args);
@@ -24,46 +36,32 @@ int RunApp(const std::vector<std::string>& args, std::ostream& out, std::ostream
     return 0;
   }
 
-  std::filesystem::path dataDir = o.dataDir ? std::filesystem::path(*o.dataDir) : engine::DefaultDataDir();
+  const std::filesystem::path dataDir =
+      o.dataDir ? std::filesystem::path(*o.dataDir) : engine::DefaultDataDir();
   if (dataDir.empty()) {
     err << "junkyard: no home folder is known for the save; give one with --data-dir\n";
     return 1;
   }
   if (o.fresh) {
-    engine::SaveMove moved = engine::MoveSaveAside(dataDir);
+    const engine::SaveMove moved = engine::MoveSaveAside(dataDir);
     if (!moved.error.empty()) {
       err << "junkyard: " << moved.error << "\n";
       return 1;
     }
     if (!moved.movedTo.empty()) out << "Earlier save moved to " << moved.movedTo.string() << "\n";
   }
-  engine::SaveStoreOpening opening = engine::OpenSaveStore(dataDir);
-  for (const std::string& m : opening.messages) err << "junkyard: " << m << "\n";
-  if (!opening) {
-    err << "junkyard: " << opening.error << "\n";
-    return 1;
-  }
 
-  engine::WorldOptions wo;
-  wo.seed = o.seed;
-  wo.prefs = std::move(opening.backend);
-  {
-    engine::World world(std::move(wo));
-    if (o.verbose)
-      world.log().SetSink([](engine::LogLevel level, std::string_view text) {
-        std::cerr << (level == engine::LogLevel::Error ? "[error] " : "[info] ") << text << "\n";
-      });
-    if (!o.headless && std::getenv("DISPLAY"))
-      out << "No desktop window yet: running headless.\n";
-    RegisterEngineDemo();
-    RunEngineDemo(o.days, out);
-    world.prefs().Close();
-    if (auto e = world.prefs().lastError()) {
-      err << "junkyard: the save could not be written: " << *e << "\n";
-      return 1;
-    }
+  if (!o.headless && HasDisplay()) out << "No desktop window yet: running headless.\n";
+  HeadlessRun run;
+  run.days = o.days;
+  run.seed = o.seed;
+  run.dataDir = dataDir;
+  run.verbose = o.verbose;
+  if (o.bot) {
+    run.player = ScriptedPlayer();
+    if (!run.player) out << "scripted player not available yet: the store runs alone, as with --no-bot\n";
   }
-  return 0;
+  return RunHeadless(run, out, err);
 }
 
 }  // namespace app

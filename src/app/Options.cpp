@@ -51,7 +51,7 @@ const std::vector<Flag>& Flags() {
        [](Options& o, const std::string&) { return o.fresh = true, std::string(); }},
       {"--no-bot", nullptr, "headless: run the store without the scripted player",
        [](Options& o, const std::string&) { return o.bot = false, std::string(); }},
-      {"--verbose", nullptr, "print the game's log lines to stderr",
+      {"--verbose", nullptr, "print the game's log lines to stderr (otherwise the game switches its log off)",
        [](Options& o, const std::string&) { return o.verbose = true, std::string(); }},
   };
   return flags;
@@ -100,8 +100,9 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
 std::string Usage(const std::string& program) {
   std::ostringstream out;
   out << "Usage: " << program << " [options]\n"
-      << "Runs the junkyard store game: a window when a display is available, otherwise a\n"
-      << "headless game played by the scripted player, one line per in-game day.\n\nOptions:\n";
+      << "Runs the junkyard store game headless (the desktop window is still to come): in-game\n"
+      << "days at a fixed step, each played by the scripted player through the game's own\n"
+      << "buttons, one line per day and a summary. Every run goes on from the save.\n\nOptions:\n";
   for (const Flag& f : Flags()) {
     std::string left = std::string("  ") + f.name + (f.value ? std::string(" ") + f.value : "");
     if (left.size() < 18) left.resize(18, ' ');

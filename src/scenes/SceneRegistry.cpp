@@ -3,6 +3,7 @@
 #include <array>
 #include <string_view>
 
+#include "scenes/MainMenuScene.h"
 #include "scenes/Trellwick.h"
 
 namespace game::scenes {
@@ -16,6 +17,7 @@ struct SceneEntry {
 
 // One row per scene.
 constexpr std::array kScenes{
+    SceneEntry{kMainMenuScene, static_cast<void (*)(engine::Scene&)>(&BuildMainMenu)},
     SceneEntry{kTrellwickScene, static_cast<void (*)(engine::Scene&)>(&BuildTrellwick)},
 };
 

@@ -13,6 +13,7 @@
 #include "store/Customer.h"
 #include "store/LevelUpManager.h"
 #include "store/Recycling_Manager.h"
+#include "store/StoreStats.h"
 #include "tutorial/TutorialManager.h"
 #include "ui/SfxManager.h"
 #include "ui/UIManager.h"
@@ -222,6 +223,7 @@ void CashCounterManager::SelectSubsciption(int i) {
     Customer* head = CustomerQueue.front();
     CustomerQueue.erase(CustomerQueue.begin());
     if (head) head->CustomerDone(kWrongAnswerLeaveSeconds);
+    if (head) StoreStats::TurnedAway();
     Play(&SfxManager::error);
     engine::platform().device().Vibrate();
     Show(PopUpMessage, false);
@@ -235,6 +237,7 @@ void CashCounterManager::SelectSubsciption(int i) {
   if (LevelUpManager* levels = LevelUpManager::instance) levels->Xp(levels->Xp() + kSalePoints);
   Play(&SfxManager::typing);
   Recycling_Manager::Cash(Recycling_Manager::Cash() + price);
+  StoreStats::Served();
   ClearCustomer();
 }
 

@@ -10,6 +10,7 @@
 #include "store/CashCounterManager.h"
 #include "store/Recycling_Manager.h"
 #include "store/Recycling_Mechine.h"
+#include "store/StoreStats.h"
 
 namespace game {
 
@@ -129,6 +130,7 @@ void Customer::SendHome() {
 void Customer::SubsribedFee() {
   Recycling_Manager::Cash(Recycling_Manager::Cash() + kFeeBase +
                           kFeePerType * static_cast<float>(subsciption));
+  StoreStats::Served();
 }
 
 void Customer::MoveToCounter() {
@@ -172,7 +174,9 @@ void Customer::MoveToChangeRoom() {
     room->isOccupied = true;
     MoveToDestination(StandingPoint(*room));
   } else if (Recycling_Manager* store = Recycling_Manager::instance) {
+    const bool inStore = !hasLeft_;
     store->JoinChangingQueue(*this);
+    if (inStore && hasLeft_ && !returning) StoreStats::TurnedAway();  // the full line sent it away
   }
 }
 
@@ -182,7 +186,9 @@ void Customer::Move_To_Helmets_Rack() {
     rack->isOccupied = true;
     MoveToDestination(StandingPoint(*rack));
   } else if (Recycling_Manager* store = Recycling_Manager::instance) {
+    const bool inStore = !hasLeft_;
     store->JoinChangingQueue(*this);
+    if (inStore && hasLeft_) StoreStats::TurnedAway();  // the full line sent it away
   }
 }
 
@@ -200,6 +206,7 @@ Recycling_Mechine* Customer::FindAvailableMachines() {
 void Customer::MoveToMachine() {
   Recycling_Mechine* machine = FindAvailableMachines();
   if (!machine) {
+    StoreStats::TurnedAway();
     CustomerDone(kLeaveSeconds);
     return;
   }

@@ -1,0 +1,213 @@
+#include "app/Headless.h"
+
+#include <cmath>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <utility>
+
+#include "clock/TimeManager.h"
+#include "core/Format.h"
+#include "engine/object/World.h"
+#include "engine/platform/Platform.h"
+#include "engine/prefs/PrefStore.h"
+#include "engine/prefs/SaveStore.h"
+#include "engine/ui/Button.h"
+#include "scenes/MainMenuScene.h"
+#include "scenes/SceneRegistry.h"
+#include "store/StoreStats.h"
+#include "ui/MainMenu.h"
+
+namespace app {
+
+namespace {
+
+// Saved keys the day line reads; their owners are the store, the levels, the
+// mess field, the HUD and the bills.
+constexpr std::string_view kCashKey = "GymCash";
+constexpr std::string_view kXpKey = "xp";
+constexpr std::string_view kLevelKey = "level";
+constexpr std::string_view kMessKey = "Garbage";
+constexpr std::string_view kDayKey = "Day";
+constexpr std::string_view kTutorialKey = "IsTutorial";
+constexpr const char* kBillStatusKey = "BillStatus ";
+
+constexpr double kCycleFallback = 360;  // real seconds per in-game day while no clock exists (the menu)
+constexpr double kCapDays = 2;          // in-game days of frames a session may take
+
+std::uint64_t SplitMix64(std::uint64_t x) {
+  x += 0x9e3779b97f4a7c15ull;
+  x = (x ^ (x >> 30)) * 0xbf58476d1ce4e5b9ull;
+  x = (x ^ (x >> 27)) * 0x94d049bb133111ebull;
+  return x ^ (x >> 31);
+}
+
+// What a day line shows, read from the save at the end of the day.
+struct DayLine {
+  int day = 0;  // the day just finished
+  float cash = 0;
+  int xp = 0;
+  int level = 0;  // as the player sees it (the saved level + 1)
+  int served = 0;
+  int turnedAway = 0;
+  int messPercent = 0;
+  int unpaidBills = 0;
+};
+
+// Bills exist for the finished days 1 .. Day - 1; a bill is unpaid while its
+// status is 0.
+int UnpaidBills(const engine::PrefStore& prefs) {
+  const int day = prefs.GetInt(kDayKey, 1);
+  int unpaid = 0;
+  for (int d = 1; d < day; ++d)
+    if (prefs.GetInt(kBillStatusKey + std::to_string(d), 0) == 0) ++unpaid;
+  return unpaid;
+}
+
+DayLine ReadLine(const engine::PrefStore& prefs, int day, const game::StoreStats& stats) {
+  DayLine l;
+  l.day = day;
+  l.cash = prefs.GetFloat(kCashKey, 0);
+  l.xp = prefs.GetInt(kXpKey, 0);
+  l.level = prefs.GetInt(kLevelKey, 0) + 1;
+  l.served = stats.served;
+  l.turnedAway = stats.turnedAway;
+  const float mess = prefs.GetFloat(kMessKey, 0);
+  l.messPercent = std::isfinite(mess) ? static_cast<int>(std::lround(mess * 100.f)) : 0;
+  l.unpaidBills = UnpaidBills(prefs);
+  return l;
+}
+
+std::ostream& operator<<(std::ostream& out, const DayLine& l) {
+  return out << "day " << l.day << ": cash " << game::General(l.cash) << ", xp " << l.xp << ", level "
+             << l.level << ", served " << l.served << ", turned away " << l.turnedAway << ", mess "
+             << l.messPercent << "%, unpaid bills " << l.unpaidBills;
+}
+
+struct Session {
+  bool failed = true;
+  bool dayOver = false;  // the saved day number advanced
+  bool quit = false;     // the application asked to quit
+  DayLine line;
+};
+
+// Two in-game days of frames, by the clock of the gameplay scene once it runs.
+long long CapFrames(const engine::World& w) {
+  const game::TimeManager* clock = game::TimeManager::instance;
+  const double cycle = clock && clock->CycleDuration > 0 ? clock->CycleDuration : kCycleFallback;
+  return std::llround(kCapDays * cycle / w.fixedStep());
+}
+
+// Presses Play on the menu that the world shows now.
+bool PressPlay(engine::World& w) {
+  game::MainMenu* menu = w.FindObjectOfType<game::MainMenu>();
+  return menu && menu->PlayBtn && menu->PlayBtn->Click();
+}
+
+Session PlaySession(const HeadlessRun& run, std::ostream& err) {
+  Session s;
+  engine::SaveStoreOpening opening = engine::OpenSaveStore(run.dataDir);
+  for (const std::string& m : opening.messages) err << "junkyard: " << m << "\n";
+  if (!opening) {
+    err << "junkyard: " << opening.error << "\n";
+    return s;
+  }
+
+  engine::WorldOptions wo;
+  wo.seed = run.seed;
+  wo.prefs = std::move(opening.backend);
+  auto world = std::make_unique<engine::World>(std::move(wo));
+  engine::World& w = *world;
+  const int day = w.prefs().GetInt(kDayKey, 1);
+  w.random().Seed(SessionSeed(run.seed, day));
+  if (run.verbose)
+    w.log().SetSink([&err](engine::LogLevel level, std::string_view text) {
+      err << (level == engine::LogLevel::Error ? "[error] " : "[info] ") << text << "\n";
+    });
+
+  game::StoreStats stats;
+  game::scenes::RegisterScenes(w.scenes());
+  if (run.verbose)
+    w.scenes().Register(std::string(game::scenes::kMainMenuScene), [](engine::Scene& scene) {
+      game::scenes::BuildMainMenu(scene, game::scenes::MainMenuSettings{.silenceLog = false});
+    });
+  if (run.player) {
+    engine::World::BuildScope scope(w);
+    engine::GameObject& persistent = w.CreateObject("ScriptedPlayer");
+    w.scenes().DontDestroyOnLoad(persistent);
+    run.player(persistent);
+  }
+  w.scenes().LoadImmediately(game::scenes::kMainMenuScene);
+
+  engine::Application& app = w.platform().application();
+  bool failed = false;
+  if (!run.player) {
+    w.Step();
+    if (!PressPlay(w)) {
+      err << "junkyard: the main menu has no Play button to press\n";
+      failed = true;
+    }
+  }
+  long long frames = 0;
+  while (!failed && !app.quitRequested() && w.prefs().GetInt(kDayKey, 1) <= day) {
+    if (frames >= CapFrames(w)) {
+      err << "junkyard: day " << day << " did not end within " << frames << " frames (two in-game days)";
+      if (!run.player && w.prefs().GetInt(kTutorialKey, 0) == 0)
+        err << "; the tutorial is not done and no scripted player plays it";
+      err << "\n";
+      failed = true;
+      break;
+    }
+    w.Step();
+    ++frames;
+  }
+  s.failed = failed;
+  s.dayOver = w.prefs().GetInt(kDayKey, 1) > day;
+  s.quit = app.quitRequested();
+  s.line = ReadLine(w.prefs(), day, stats);
+
+  w.prefs().Close();
+  if (std::optional<std::string> e = w.prefs().lastError()) {
+    err << "junkyard: the save could not be written: " << *e << "\n";
+    s.failed = true;
+  }
+  world.reset();
+  return s;
+}
+
+}  // namespace
+
+std::uint64_t SessionSeed(std::uint64_t seed, int day) {
+  return SplitMix64(SplitMix64(seed) ^ static_cast<std::uint64_t>(static_cast<std::uint32_t>(day)));
+}
+
+int RunHeadless(const HeadlessRun& run, std::ostream& out, std::ostream& err) {
+  int played = 0, firstDay = 0, served = 0, turnedAway = 0;
+  DayLine last;
+  for (int i = 0; i < run.days; ++i) {
+    const Session s = PlaySession(run, err);
+    if (s.failed) return 1;
+    if (s.dayOver) {
+      out << s.line << "\n" << std::flush;
+      if (played == 0) firstDay = s.line.day;
+      ++played;
+      served += s.line.served;
+      turnedAway += s.line.turnedAway;
+      last = s.line;
+    }
+    if (s.quit) {
+      if (!s.dayOver) out << "the game was quit during day " << s.line.day << "\n";
+      break;
+    }
+  }
+  out << "summary: " << played << (played == 1 ? " day" : " days") << " played";
+  if (played > 0)
+    out << " (day " << firstDay << " to day " << last.day << "), served " << served << ", turned away "
+        << turnedAway << "; now cash " << game::General(last.cash) << ", xp " << last.xp << ", level "
+        << last.level << ", unpaid bills " << last.unpaidBills;
+  out << "\n" << std::flush;
+  return 0;
+}
+
+}  // namespace app
