@@ -159,19 +159,24 @@ TEST_F(AppRunTest, FreshMovesTheSaveAsideAndNeverDeletesIt) {
   const app_test::Table played = ReadSave(dir);
   ASSERT_EQ(played.at("Day").i, 3);
 
+  // A new game opens in the tutorial, whose clock waits for a player: alone,
+  // the store cannot finish its first day, and says so.
   const AppRun first = Run(dir, {"--no-bot", "--days", "1", "--fresh"});
-  ASSERT_EQ(first.status, 0) << first.err;
   const fs::path old1 = dir / "save.db.old-1";
+  ASSERT_FALSE(Lines(first.out).empty()) << first.err;
   EXPECT_EQ(Lines(first.out).front(), "Earlier save moved to " + old1.string());
-  EXPECT_EQ(DayLines(first.out).front().rfind("day 1: ", 0), 0u) << "a new game starts at day 1";
-  EXPECT_EQ(ReadSave(dir).at("Day").i, 2);
+  EXPECT_EQ(first.status, 1);
+  EXPECT_NE(first.err.find("the tutorial is not done and no scripted player plays it"), std::string::npos)
+      << first.err;
+  EXPECT_EQ(ReadSave(dir).count("Day"), 0u) << "a new game starts at day 1";
 
   const AppRun second = Run(dir, {"--no-bot", "--days", "1", "--fresh"});
-  ASSERT_EQ(second.status, 0) << second.err;
+  ASSERT_FALSE(Lines(second.out).empty()) << second.err;
   EXPECT_EQ(Lines(second.out).front(), "Earlier save moved to " + (dir / "save.db.old-2").string());
   // Both earlier saves are still there, whole.
   EXPECT_EQ(app_test::Differences(app_test::ReadStore(old1), played), "");
-  EXPECT_EQ(app_test::ReadStore(dir / "save.db.old-2").at("Day").i, 2);
+  EXPECT_TRUE(fs::exists(dir / "save.db.old-2"));
+  EXPECT_EQ(app_test::ReadStore(dir / "save.db.old-2").count("Day"), 0u);
 }
 
 TEST_F(AppRunTest, WithoutAPlayerTheRunSaysSoUnlessAskedToPlayAlone) {
