@@ -66,6 +66,13 @@ engine::Button* ShownButton(const std::string& name) {
 bool IsShown(const engine::GameObject* go) { return go && go->activeInHierarchy(); }
 bool IsShown(const engine::Button* b) { return b && b->gameObject().activeInHierarchy(); }
 
+std::string Covering(Vec2 at) {
+  const engine::Screen& s = W().platform().screen();
+  const engine::GameObject* top =
+      engine::PickTarget(W(), at, {static_cast<float>(s.width()), static_cast<float>(s.height())});
+  return top ? top->name() : std::string("nothing");
+}
+
 Vec3 CentreOf(const engine::GameObject& go) {
   if (const auto* c = go.GetComponent<engine::Collider>()) return c->bounds().center;
   return go.transform().position();
@@ -139,7 +146,7 @@ Status ScriptedPlayer::PressStep(engine::Button* button) {
     }
   }
   engine::log().Info(engine::Str("scripted player: ", button->gameObject().name(), " at ", at.x, ",", at.y, " is covered by ",
-                                 under ? under->gameObject().name() : std::string("something")));
+                                 under ? under->gameObject().name() : Covering(at)));
   return Status::Failed;
 }
 
@@ -247,8 +254,12 @@ ScriptedPlayer::Task ScriptedPlayer::Hold(std::string what, std::function<engine
               if (!IsShown(want) || !want->pressable()) return Status::Running;
               const engine::Rect* rect = want->GetComponent<engine::Rect>();
               const Vec2 at = rect ? rect->ScreenRect(ScreenSize()).center() : Vec2{-1, -1};
-              if (!rect || engine::PickButton(W(), at, ScreenSize()) != want || !want->PointerDown())
+              engine::Button* under = rect ? engine::PickButton(W(), at, ScreenSize()) : nullptr;
+              if (under != want || !want->PointerDown()) {
+                engine::log().Info(engine::Str("scripted player: ", want->gameObject().name(), " is covered by ",
+                                               under ? under->gameObject().name() : Covering(at)));
                 return Status::Failed;
+              }
               ++counts_.presses;
               *held = want;
               *since = Now();
