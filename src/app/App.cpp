@@ -6,15 +6,12 @@
 
 #include "app/Headless.h"
 #include "app/Options.h"
+#include "app/ScriptedPlayer.h"
 #include "engine/prefs/SaveStore.h"
 
 namespace app {
 
 namespace {
-
-// The scripted player that plays headless runs; empty while it is not
-// written, so every run plays the store alone.
-PlayerFactory ScriptedPlayer() { return {}; }
 
 bool HasDisplay() {
   const char* x = std::getenv("DISPLAY");
@@ -58,8 +55,7 @@ int RunApp(const std::vector<std::string>& args, std::ostream& out, std::ostream
   run.dataDir = dataDir;
   run.verbose = o.verbose;
   if (o.bot) {
-    run.player = ScriptedPlayer();
-    if (!run.player) out << "scripted player not available yet: the store runs alone, as with --no-bot\n";
+    run.player = ScriptedPlayerFactory(o.seed);
   }
   return RunHeadless(run, out, err);
 }

@@ -160,6 +160,7 @@ Session PlaySession(const HeadlessRun& run, std::ostream& err) {
       break;
     }
     w.Step();
+    if (run.onFrame) run.onFrame(w);
     ++frames;
   }
   s.failed = failed;

@@ -31,6 +31,7 @@
 
 namespace engine {
 class GameObject;
+class World;
 }
 
 namespace app {
@@ -48,6 +49,9 @@ struct HeadlessRun {
   std::filesystem::path dataDir;
   bool verbose = false;  // the game's log lines go to the error stream, and the menu leaves the log on
   PlayerFactory player;  // empty: the store runs alone
+  // Called after every frame of every session (tests check the game's
+  // invariants here); optional.
+  std::function<void(engine::World&)> onFrame;
 };
 
 // Plays run.days sessions; returns the exit status (0, or 1 as above).

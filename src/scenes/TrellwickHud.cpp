@@ -280,6 +280,9 @@ void MainCanvas(TrellwickContext& ctx, UIManager& hud) {
       ctx.Keep(UI::Panel("NotificationBox", canvas, Layout::At(anchor::Top, {0, -150}, {720, 84})));
   hud.NotificationText =
       &ctx.Keep(UI::Label("NotificationText", notice.transform(), Layout::Fill(8), "", 36));
+  // A notice only informs: on a small screen it lies over the top row of the
+  // action buttons, and a press there must still reach them.
+  notice.raycastTarget(false);
   notice.gameObject().SetActive(false);
 
   engine::Image& cashError = ctx.Keep(UI::Panel(

@@ -159,40 +159,52 @@ TEST_F(AppRunTest, FreshMovesTheSaveAsideAndNeverDeletesIt) {
   const app_test::Table played = ReadSave(dir);
   ASSERT_EQ(played.at("Day").i, 3);
 
-  // A new game opens in the tutorial, whose clock waits for a player: alone,
-  // the store cannot finish its first day, and says so.
-  const AppRun first = Run(dir, {"--no-bot", "--days", "1", "--fresh"});
+  // A new game opens in the tutorial; the scripted player plays it and the day.
+  const AppRun first = Run(dir, {"--days", "1", "--fresh", "--seed", "3"});
+  ASSERT_EQ(first.status, 0) << first.err;
   const fs::path old1 = dir / "save.db.old-1";
-  ASSERT_FALSE(Lines(first.out).empty()) << first.err;
   EXPECT_EQ(Lines(first.out).front(), "Earlier save moved to " + old1.string());
-  EXPECT_EQ(first.status, 1);
-  EXPECT_NE(first.err.find("the tutorial is not done and no scripted player plays it"), std::string::npos)
-      << first.err;
-  EXPECT_EQ(ReadSave(dir).count("Day"), 0u) << "a new game starts at day 1";
+  ASSERT_EQ(DayLines(first.out).size(), 1u) << first.out;
+  EXPECT_EQ(DayLines(first.out).front().rfind("day 1: ", 0), 0u) << "a new game starts at day 1";
+  EXPECT_EQ(ReadSave(dir).at("Day").i, 2);
+  EXPECT_EQ(ReadSave(dir).at("IsTutorial").i, 1);
 
+  // Alone, a new game cannot finish the tutorial's day, and says why.
   const AppRun second = Run(dir, {"--no-bot", "--days", "1", "--fresh"});
-  ASSERT_FALSE(Lines(second.out).empty()) << second.err;
+  EXPECT_EQ(second.status, 1);
+  EXPECT_NE(second.err.find("the tutorial is not done and no scripted player plays it"), std::string::npos)
+      << second.err;
+  ASSERT_FALSE(Lines(second.out).empty());
   EXPECT_EQ(Lines(second.out).front(), "Earlier save moved to " + (dir / "save.db.old-2").string());
   // Both earlier saves are still there, whole.
   EXPECT_EQ(app_test::Differences(app_test::ReadStore(old1), played), "");
-  EXPECT_TRUE(fs::exists(dir / "save.db.old-2"));
-  EXPECT_EQ(app_test::ReadStore(dir / "save.db.old-2").count("Day"), 0u);
+  EXPECT_EQ(app_test::ReadStore(dir / "save.db.old-2").at("Day").i, 2);
 }
 
-TEST_F(AppRunTest, WithoutAPlayerTheRunSaysSoUnlessAskedToPlayAlone) {
-  struct Case {
-    std::vector<std::string> args;
-    bool notice;
+TEST_F(AppRunTest, TheScriptedPlayerServesTheStoreThatAloneServesOnlyItsMembers) {
+  struct Result {
+    int served = 0;
+    float cash = 0;
   };
-  for (const Case& c : {Case{{"--days", "1"}, true}, Case{{"--days", "1", "--no-bot"}, false}}) {
-    SCOPED_TRACE(testing::PrintToString(c.args));
-    const fs::path dir = SaveDir(c.notice ? "bot" : "nobot");
+  Result with[2];
+  for (int bot = 0; bot < 2; ++bot) {
+    const fs::path dir = SaveDir(bot ? "bot" : "nobot");
     WriteSave(dir, kBusyStore);
-    const AppRun r = Run(dir, c.args);
+    std::vector<std::string> args{"--days", "2", "--seed", "4"};
+    if (!bot) args.push_back("--no-bot");
+    const AppRun r = Run(dir, args);
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.out.find("scripted player not available yet") != std::string::npos, c.notice) << r.out;
-    EXPECT_EQ(DayLines(r.out).size(), 1u);
+    EXPECT_EQ(r.out.find("not available"), std::string::npos);
+    const std::regex day(R"(day \d+: cash (-?[0-9.]+), xp \d+, level \d+, served (\d+), .*)");
+    for (const std::string& l : DayLines(r.out)) {
+      std::smatch m;
+      ASSERT_TRUE(std::regex_match(l, m, day)) << l;
+      with[bot].served += std::stoi(m[2]);
+      with[bot].cash = std::stof(m[1]);
+    }
   }
+  EXPECT_GT(with[1].served, with[0].served) << "the player sells at the register";
+  EXPECT_GT(with[1].cash, with[0].cash);
 }
 
 // A day whose clock never reaches its day change ends the run with one error

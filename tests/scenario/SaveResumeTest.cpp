@@ -95,17 +95,35 @@ class Child {
 
 class SaveResume : public app_test::RunTest {};
 
-TEST_F(SaveResume, TwoRunsOfFiveDaysEndWhereOneRunOfTenDoes) {
+// The store alone on a busy save, and the scripted player from a new game:
+// both must split at any day without a trace.
+struct SplitCase {
+  const char* what;
+  bool bot;
+};
+void PrintTo(const SplitCase& c, std::ostream* os) { *os << c.what; }
+
+class SaveResumeSplit : public app_test::RunTest, public ::testing::WithParamInterface<SplitCase> {};
+
+TEST_P(SaveResumeSplit, TwoRunsOfFiveDaysEndWhereOneRunOfTenDoes) {
+  const bool bot = GetParam().bot;
   const fs::path split = SaveDir("split"), whole = SaveDir("whole");
-  for (const fs::path& dir : {split, whole}) app_test::WriteSave(dir, app_test::kBusyStore);
+  if (!bot)
+    for (const fs::path& dir : {split, whole}) app_test::WriteSave(dir, app_test::kBusyStore);
+  const std::vector<std::string> args =
+      bot ? std::vector<std::string>{"--seed", "9"} : std::vector<std::string>{"--no-bot", "--seed", "9"};
+  auto days = [&args](const char* n) {
+    std::vector<std::string> a = args;
+    a.insert(a.end(), {"--days", n});
+    return a;
+  };
 
-  const AppRun first = Run(split, {"--no-bot", "--days", "5", "--seed", "9"});
+  const AppRun first = Run(split, days("5"));
   ASSERT_EQ(first.status, 0) << first.err;
-  const AppRun second = Run(split, {"--no-bot", "--days", "5", "--seed", "9"});
+  const AppRun second = Run(split, days("5"));
   ASSERT_EQ(second.status, 0) << second.err;
-  const AppRun one = Run(whole, {"--no-bot", "--days", "10", "--seed", "9"});
+  const AppRun one = Run(whole, days("10"));
   ASSERT_EQ(one.status, 0) << one.err;
-
   std::vector<std::string> both = DayLines(first.out);
   const std::vector<std::string> later = DayLines(second.out);
   both.insert(both.end(), later.begin(), later.end());
@@ -121,11 +139,19 @@ TEST_F(SaveResume, TwoRunsOfFiveDaysEndWhereOneRunOfTenDoes) {
   EXPECT_EQ(a.at("Day").i, 11);
   EXPECT_GT(a.at("GymCash").f, 0.f);
   EXPECT_TRUE(a.count("BillPrice 10") && a.count("Time") && a.count("Garbage"));
-  int worn = 0;
-  for (const auto& [key, value] : a)
-    if (key.size() > 7 && key.ends_with("_Health") && value.i < 3) ++worn;
-  EXPECT_GT(worn, 0);
+  if (bot) {
+    EXPECT_EQ(a.at("IsTutorial").i, 1) << "the player finished the tutorial";
+  } else {
+    int worn = 0;
+    for (const auto& [key, value] : a)
+      if (key.size() > 7 && key.ends_with("_Health") && value.i < 3) ++worn;
+    EXPECT_GT(worn, 0);
+  }
 }
+
+INSTANTIATE_TEST_SUITE_P(Players, SaveResumeSplit,
+                         ::testing::Values(SplitCase{"StoreAlone", false}, SplitCase{"ScriptedPlayer", true}),
+                         [](const auto& info) { return std::string(info.param.what); });
 
 // The program is killed while it plays (past its first day, after the save's
 // write-behind has had time to run); the next run opens the save as it is and
