@@ -49,6 +49,7 @@ constexpr double kStuckSeconds = 2.0;     // game seconds without progress that 
 constexpr float kProgress = 0.15f;        // m of progress that count within kStuckSeconds
 constexpr float kScrollStep = 60.f;       // pixels a finger scrolls a list in one frame
 constexpr int kMaxSameStepPlans = 6;      // tutorial plans for one step before the player stops trying
+const std::string kResume = "press ResumeButton";
 constexpr int kHands = 0, kBroom = 1, kSpray = 2, kWrench = 3;
 
 float Wrap(float degrees) { return std::remainder(degrees, 360.f); }
@@ -358,6 +359,16 @@ void ScriptedPlayer::Update() {
   menuSince_ = -1;
   if (!Bind()) return;
 
+  // A paused game stops game time, and with it every task's clock: whatever
+  // was in hand gives way to the resume button.
+  // (A panel still shown at full game speed is fading out after a resume.)
+  if (IsShown(hud_->PausePanel) && W().time().timeScale() == 0.f &&
+      (tasks_.empty() || tasks_.front().what != kResume)) {
+    Thumb(false);
+    tasks_.clear();
+    tasks_.push_back(PressNamed("ResumeButton"));
+  }
+
   if (tasks_.empty()) {
     ++counts_.plans;
     game::Recycling_Manager* store = game::Recycling_Manager::instance;
@@ -640,9 +651,7 @@ void ScriptedPlayer::PlanStore() {
   if (!store) return;
   Tasks plan;
   // Panels a person closes before anything else.
-  if (IsShown(hud_->PausePanel)) {
-    plan.push_back(PressNamed("ResumeButton"));
-  } else if (IsShown(hud_->ChangePanel)) {
+  if (IsShown(hud_->ChangePanel)) {
     plan.push_back(PressNamed("RenameCloseButton"));
   } else if (IsShown(hud_->PurchasePanel) && !AtRegister()) {
     plan.push_back(PressNamed("ClosePurchaseBtn"));
