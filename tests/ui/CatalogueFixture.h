@@ -21,13 +21,13 @@ namespace catalogue_test {
 
 using game::MachineType;
 
-struct StationSpec {
+struct StationRow {
   MachineType type;
   float price;  // cash
 };
 
 // Machines order of the fixture's store.
-inline const std::vector<StationSpec> kStations = {
+inline const std::vector<StationRow> kStations = {
     {MachineType::MetalMachine, 12.5f}, {MachineType::Treadmill, 150.f},   {MachineType::Rack, 40.f},
     {MachineType::ChangeRoom, 60.f},    {MachineType::Weight, 200.f},      {MachineType::BenchPress, 220.f},
     {MachineType::Bicycle, 300.f},      {MachineType::RowMachine, 320.f},  {MachineType::LatPulldown, 400.f},
@@ -47,12 +47,12 @@ class Catalogue : public hud_test::Hud {
     levels = &Obj("Levels").AddComponent<game::LevelUpManager>();
     levels->LevelXp = {100, 100, 100, 100, 100, 100};
 
-    for (const StationSpec& spec : kStations) {
-      const std::string name(game::Name(spec.type));
+    for (const StationRow& row : kStations) {
+      const std::string name(game::Name(row.type));
       auto& station = Obj(name).AddComponent<game::Recycling_Mechine>();
-      station.type = spec.type;
-      station.PurchasePrice = spec.price;
-      station.UiSprite = {"ui." + name, engine::Color(spec.price / 500.f, 0.5f, 0.5f, 1.f)};
+      station.type = row.type;
+      station.PurchasePrice = row.price;
+      station.UiSprite = {"ui." + name, engine::Color(row.price / 500.f, 0.5f, 0.5f, 1.f)};
       store->Machines.push_back(&station);
     }
 
