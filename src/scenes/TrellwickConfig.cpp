@@ -157,10 +157,20 @@ std::vector<std::string> Validate(const TrellwickConfig& c) {
   if (!(y.entrance.doorHeight > 0.f)) fail("yard.entrance.doorHeight: must be above 0");
   if (!(c.expansion.depth > 0.f)) fail("expansion.depth: must be above 0");
   if (!(c.expansion.timelineSeconds > 0.f)) fail("expansion.timelineSeconds: must be above 0");
+  if (c.expansion.wallPieces < 1 || c.expansion.wallPieces > kMaxWallPieces)
+    fail(engine::Str("expansion.wallPieces: ", c.expansion.wallPieces, " is not 1 to ", kMaxWallPieces));
+  if (c.expansion.cameraPath.size() < 2) fail("expansion.cameraPath: needs at least 2 points");
 
   const float hx = y.size.x / 2, hz = y.size.y / 2;
   const Area grounds = Grounds(c);
   const Area all = GroundsAndStreet(c);
+  for (std::size_t i = 0; i < c.expansion.cameraPath.size(); ++i)
+    if (const engine::Vec3& p = c.expansion.cameraPath[i]; !grounds.Contains(p) || !(p.y > 0.f))
+      fail(engine::Str("expansion.cameraPath[", i, "]: must lie above the floor of the yard"));
+  if (!grounds.Contains(c.expansion.cameraFocus)) fail("expansion.cameraFocus: must lie over the yard");
+  for (std::size_t i = 0; i < c.expansion.garbage.size(); ++i)
+    if (const engine::Vec3& p = c.expansion.garbage[i]; p.z < hz || !grounds.Contains(p))
+      fail(engine::Str("expansion.garbage[", i, "]: must lie behind the expansion wall"));
   CheckPoint(c.points.counterLineHead, "points.counterLineHead", grounds, errors);
   CheckPoint(c.points.exit, "points.exit", all, errors);
   CheckPoint(c.points.spawn, "points.spawn", all, errors);
