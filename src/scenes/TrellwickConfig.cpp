@@ -93,11 +93,13 @@ LightingConfig::LightingConfig() {
 
 TrellwickConfig::TrellwickConfig() {
   // Changing rooms along the west fence, helmet racks by the back fence,
-  // machines in the middle with 4 m between them so customers can walk round;
-  // BenchPress and Bicycle stand in the expansion area. Entry 0 is the
-  // machine the first game's tutorial buys (priced so that it, billboard 0
-  // and the practice bill fit the tutorial's earnings); the owned
-  // MetalMachine 2 is the one it breaks for the repair practice.
+  // machines in the middle with room between them so customers can walk
+  // round. Only types that unlock at the expansion's level or later stand
+  // in the expansion area (Bicycle, LatPulldown, MassageChair): a station
+  // sold earlier there would send its customers to a place behind the wall.
+  // Entry 0 is the machine the first game's tutorial buys (priced so that
+  // it, billboard 0 and the practice bill fit the tutorial's earnings); the
+  // owned MetalMachine 2 is the one it breaks for the repair practice.
   stations = {
       {"MetalMachine", 0, false, 100, {-1.5f, 0, 6}, 180},
       {"MetalMachine", 2, true, 250, {2.5f, 0, 6}, 180},
@@ -108,8 +110,11 @@ TrellwickConfig::TrellwickConfig() {
       {"PaperMechine", 0, false, 300, {7, 0, 6}, 180},
       {"Weight", 0, false, 180, {2.5f, 0, 0}, 180},
       {"Treadmill", 0, false, 200, {8, 0, -1}, 270},
-      {"BenchPress", 0, false, 220, {-6, 0, 16}, 180},
+      {"BenchPress", 0, false, 220, {6.5f, 0, -3.5f}, 270},
       {"Bicycle", 0, false, 260, {6, 0, 16}, 180},
+      {"RowMachine", 0, false, 320, {8, 0, 2.5f}, 270},
+      {"LatPulldown", 0, false, 400, {-12.5f, 0, 16.5f}, 180},
+      {"MassageChair", 0, false, 450, {12.5f, 0, 15.5f}, 180},
   };
 }
 
