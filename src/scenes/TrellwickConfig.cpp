@@ -93,11 +93,13 @@ LightingConfig::LightingConfig() {
 
 TrellwickConfig::TrellwickConfig() {
   // Changing rooms along the west fence, helmet racks by the back fence,
-  // machines in the middle with 4 m between them so customers can walk round;
-  // BenchPress and Bicycle stand in the expansion area. Entry 0 is the
-  // machine the first game's tutorial buys (priced so that it, billboard 0
-  // and the practice bill fit the tutorial's earnings); the owned
-  // MetalMachine 2 is the one it breaks for the repair practice.
+  // machines in the middle with room between them so customers can walk
+  // round. Only types that unlock at the expansion's level or later stand
+  // in the expansion area (Bicycle, LatPulldown, MassageChair): a station
+  // sold earlier there would send its customers to a place behind the wall.
+  // Entry 0 is the machine the first game's tutorial buys (priced so that
+  // it, billboard 0 and the practice bill fit the tutorial's earnings); the
+  // owned MetalMachine 2 is the one it breaks for the repair practice.
   stations = {
       {"MetalMachine", 0, false, 100, {-1.5f, 0, 6}, 180},
       {"MetalMachine", 2, true, 250, {2.5f, 0, 6}, 180},
@@ -108,8 +110,11 @@ TrellwickConfig::TrellwickConfig() {
       {"PaperMechine", 0, false, 300, {7, 0, 6}, 180},
       {"Weight", 0, false, 180, {2.5f, 0, 0}, 180},
       {"Treadmill", 0, false, 200, {8, 0, -1}, 270},
-      {"BenchPress", 0, false, 220, {-6, 0, 16}, 180},
+      {"BenchPress", 0, false, 220, {6.5f, 0, -3.5f}, 270},
       {"Bicycle", 0, false, 260, {6, 0, 16}, 180},
+      {"RowMachine", 0, false, 320, {8, 0, 2.5f}, 270},
+      {"LatPulldown", 0, false, 400, {-12.5f, 0, 16.5f}, 180},
+      {"MassageChair", 0, false, 450, {12.5f, 0, 15.5f}, 180},
   };
 }
 
@@ -157,10 +162,20 @@ std::vector<std::string> Validate(const TrellwickConfig& c) {
   if (!(y.entrance.doorHeight > 0.f)) fail("yard.entrance.doorHeight: must be above 0");
   if (!(c.expansion.depth > 0.f)) fail("expansion.depth: must be above 0");
   if (!(c.expansion.timelineSeconds > 0.f)) fail("expansion.timelineSeconds: must be above 0");
+  if (c.expansion.wallPieces < 1 || c.expansion.wallPieces > kMaxWallPieces)
+    fail(engine::Str("expansion.wallPieces: ", c.expansion.wallPieces, " is not 1 to ", kMaxWallPieces));
+  if (c.expansion.cameraPath.size() < 2) fail("expansion.cameraPath: needs at least 2 points");
 
   const float hx = y.size.x / 2, hz = y.size.y / 2;
   const Area grounds = Grounds(c);
   const Area all = GroundsAndStreet(c);
+  for (std::size_t i = 0; i < c.expansion.cameraPath.size(); ++i)
+    if (const engine::Vec3& p = c.expansion.cameraPath[i]; !grounds.Contains(p) || !(p.y > 0.f))
+      fail(engine::Str("expansion.cameraPath[", i, "]: must lie above the floor of the yard"));
+  if (!grounds.Contains(c.expansion.cameraFocus)) fail("expansion.cameraFocus: must lie over the yard");
+  for (std::size_t i = 0; i < c.expansion.garbage.size(); ++i)
+    if (const engine::Vec3& p = c.expansion.garbage[i]; p.z < hz || !grounds.Contains(p))
+      fail(engine::Str("expansion.garbage[", i, "]: must lie behind the expansion wall"));
   CheckPoint(c.points.counterLineHead, "points.counterLineHead", grounds, errors);
   CheckPoint(c.points.exit, "points.exit", all, errors);
   CheckPoint(c.points.spawn, "points.spawn", all, errors);

@@ -202,13 +202,22 @@ struct YardConfig {
 JY_JSON_RECORD(YardConfig, size, streetDepth, fenceHeight, fenceThickness, floorColor, streetColor,
                fenceColor, entrance, signs, clouds)
 
+// The most pieces the cut-scene's stand-in wall is cut into.
+inline constexpr int kMaxWallPieces = 30;
+
 struct ExpansionConfig {
   float depth = 8;            // metres behind the back fence of the main yard
-  float timelineSeconds = 4;  // length of the cut-scene that opens it
+  float timelineSeconds = 4;  // game seconds of the cut-scene that opens it (the HUD is hidden as long)
   std::vector<engine::Vec3> garbage{{-9, 0, 15}, {-2, 0, 17.5f}, {4, 0, 14.5f}, {10, 0, 17}};  // junk piles
   engine::Color wallColor{0.4f, 0.38f, 0.36f, 1.f};
+  int wallPieces = 6;  // 1 to kMaxWallPieces: the cut-scene sinks the wall in this many pieces
+  // The cut-scene camera's path, world metres from the main yard over the
+  // wall into the area, at least two points; it faces cameraFocus throughout.
+  std::vector<engine::Vec3> cameraPath{{0, 2.5f, 4}, {-3, 4, 8}, {0, 5.5f, 11}};
+  engine::Vec3 cameraFocus{0, 0.5f, 16};
 };
-JY_JSON_RECORD(ExpansionConfig, depth, timelineSeconds, garbage, wallColor)
+JY_JSON_RECORD(ExpansionConfig, depth, timelineSeconds, garbage, wallColor, wallPieces, cameraPath,
+               cameraFocus)
 
 // A billboard across the street from the yard: two posts, the board and the
 // advert it carries once placed.

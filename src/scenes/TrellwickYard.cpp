@@ -1,9 +1,27 @@
 // The grounds: floor and street, the fence with its entrance and doors, the
 // open/closed signs, the clouds and the walled-off expansion area.
+//
+// The expansion area: GymWall (solid, one box across the yard), the junk
+// piles of ExpansionGarbage (solid) and GymExpansionTimeline, hidden until
+// the level-up shows it, with its Timeline and the ExpansionCutScene that
+// plays from it. The cut-scene object stands on the wall's line and holds
+//   WallPiece<i>     a stand-in of the wall in expansion.wallPieces pieces,
+//                    not solid, which replaces the wall on the frame the
+//                    level-up hides it and sinks into the ground, piece by
+//                    piece from the middle outwards
+//   CutScenePath     the camera's path (expansion.cameraPath, world points;
+//                    on the yard, outside the cut-scene object)
+//   CutSceneCamera   drawn over the player's view (depth above the counter's
+//                    cameras), not the main camera, so the look ray and the
+//                    player's controls keep their own camera
+#include <cmath>
 #include <string>
 
 #include "core/Layers.h"
+#include "engine/anim/SplinePath.h"
 #include "engine/anim/Timeline.h"
+#include "engine/render/Camera.h"
+#include "scenes/ExpansionCutScene.h"
 #include "scenes/ShapeFactory.h"
 #include "scenes/TrellwickBuilder.h"
 #include "store/Recycling_Manager.h"
@@ -29,6 +47,49 @@ engine::GameObject& Door(TrellwickContext& ctx, const char* name, Vec3 hinge, fl
   Shapes::AddBoxCollider(door, {width, e.doorHeight, 0.1f}, centre);
   Shapes::Box("Panel", &door.transform(), centre, {width - 0.04f, e.doorHeight, 0.08f}, e.doorColor);
   return door;
+}
+
+constexpr float kCutSceneCameraDepth = 20;  // over the counter's cameras (10) and the player's (0)
+constexpr float kPieceGap = 0.02f;          // metres between neighbouring wall pieces
+constexpr float kSinkBelow = 0.1f;          // metres a sunk piece's top ends below the floor
+// Fractions of the cut-scene: the first piece starts sinking at kFirstDrop,
+// the last at kLastDrop, each takes kDropSpan, so all are down by 0.9.
+constexpr float kFirstDrop = 0.05f, kLastDrop = 0.5f, kDropSpan = 0.4f;
+
+void CutScene(TrellwickContext& ctx, engine::GameObject& cutScene) {
+  const YardConfig& y = ctx.config.yard;
+  const ExpansionConfig& x = ctx.config.expansion;
+  auto& timeline = cutScene.AddComponent<engine::Timeline>();
+  timeline.duration(x.timelineSeconds);
+  auto& play = cutScene.AddComponent<ExpansionCutScene>();
+  play.timeline = &timeline;
+
+  const float h = y.fenceHeight, t = y.fenceThickness;
+  const float wallWidth = y.size.x - t;
+  const int n = x.wallPieces;
+  const float width = wallWidth / static_cast<float>(n);
+  const float middle = static_cast<float>(n - 1) / 2;
+  for (int i = 0; i < n; ++i) {
+    const Vec3 rest{-wallWidth / 2 + width * (static_cast<float>(i) + 0.5f), h / 2, 0};
+    engine::GameObject& piece = ctx.Keep(Shapes::Box("WallPiece" + std::to_string(i), &cutScene.transform(),
+                                                     rest, {width - kPieceGap, h, t}, x.wallColor));
+    // Rank 0 (the middle) sinks first, the two ends last.
+    const float rank = middle > 0 ? std::abs(static_cast<float>(i) - middle) / middle : 0.f;
+    const float start = kFirstDrop + (kLastDrop - kFirstDrop) * rank;
+    play.tracks.push_back(
+        {&piece, rest, rest - Vec3{0, h + kSinkBelow, 0}, start, start + kDropSpan, engine::Ease::InQuad});
+  }
+
+  // At the origin of the unmoved yard, so its points are world points.
+  engine::GameObject& pathObject = ctx.Keep(Shapes::Point("CutScenePath", &ctx.yard->transform(), {0, 0, 0}));
+  auto& path = pathObject.AddComponent<engine::SplinePath>();
+  path.points(x.cameraPath);
+  play.cameraPath = &path;
+
+  engine::GameObject& camera = ctx.Keep(Shapes::Point("CutSceneCamera", &cutScene.transform(), {0, 0, 0}));
+  camera.AddComponent<engine::Camera>().depth(kCutSceneCameraDepth);
+  play.camera = &camera;
+  play.focus = x.cameraFocus;
 }
 
 }  // namespace
@@ -81,13 +142,21 @@ void TrellwickBuilder::Yard() {
   store.GymWall =
       &ctx_.Keep(Shapes::Box("GymWall", yard, {0, h / 2, hz}, {y.size.x - t, h, t}, x.wallColor, Solid::Yes));
   engine::GameObject& junk = ctx_.Keep(Shapes::Point("ExpansionGarbage", yard, {0, 0, 0}));
-  for (std::size_t i = 0; i < x.garbage.size(); ++i)
-    Shapes::Box("JunkPile" + std::to_string(i), &junk.transform(), x.garbage[i] + Vec3{0, 0.5f, 0},
-                {2.2f, 1, 1.6f}, {0.35f, 0.3f, 0.25f, 1}, Solid::Yes, 25.f * static_cast<float>(i));
+  // Each pile: a solid heap with a tyre and a bent sheet of scrap on it
+  // (inside the heap's footprint, so only the heap is an obstacle).
+  for (std::size_t i = 0; i < x.garbage.size(); ++i) {
+    engine::GameObject& pile =
+        Shapes::Box("JunkPile" + std::to_string(i), &junk.transform(), x.garbage[i] + Vec3{0, 0.5f, 0},
+                    {2.2f, 1, 1.6f}, {0.35f, 0.3f, 0.25f, 1}, Solid::Yes, 25.f * static_cast<float>(i));
+    Shapes::Shape("Tyre", &pile.transform(), engine::MeshShape::Cylinder, {-0.4f, 0.6f, 0.2f},
+                  {0.8f, 0.25f, 0.8f}, {0.08f, 0.08f, 0.09f, 1});
+    Shapes::Box("Scrap", &pile.transform(), {0.5f, 0.58f, -0.2f}, {0.9f, 0.08f, 0.6f}, {0.55f, 0.4f, 0.3f, 1},
+                Solid::No, 30);
+  }
   store.ExpansionGarbage = &junk;
 
   engine::GameObject& cutScene = ctx_.Keep(Shapes::Point("GymExpansionTimeline", yard, {0, 0, hz}));
-  cutScene.AddComponent<engine::Timeline>().duration(x.timelineSeconds);
+  CutScene(ctx_, cutScene);
   cutScene.SetActive(false);
   store.GymExpansionTimeline = &cutScene;
 }

@@ -98,7 +98,15 @@ INSTANTIATE_TEST_SUITE_P(
                     "mess.areas[0]: must lie inside the main yard"},
         BadDocument{"PassersByInTheYard", R"({"passersBy": {"path": [[0, 0, -18], [5, 0, -18], [5, 0, 0]]}})",
                     "passersBy.path[2]: must lie on the street"},
-        BadDocument{"StandingCustomers", R"({"customers": {"speed": 0}})", "customers.speed"}),
+        BadDocument{"StandingCustomers", R"({"customers": {"speed": 0}})", "customers.speed"},
+        BadDocument{"WallInNoPieces", R"({"expansion": {"wallPieces": 0}})",
+                    "expansion.wallPieces: 0 is not 1 to"},
+        BadDocument{"CameraGoingNowhere", R"({"expansion": {"cameraPath": [[0, 3, 4]]}})",
+                    "expansion.cameraPath: needs at least 2 points"},
+        BadDocument{"CameraUnderTheFloor", R"({"expansion": {"cameraPath": [[0, 3, 4], [0, -1, 9]]}})",
+                    "expansion.cameraPath[1]: must lie above the floor"},
+        BadDocument{"JunkInTheMainYard", R"({"expansion": {"garbage": [[0, 0, 0]]}})",
+                    "expansion.garbage[0]: must lie behind the expansion wall"}),
     [](const auto& info) { return std::string(info.param.what); });
 
 TEST(TrellwickConfig, EveryProblemIsInTheOneMessage) {

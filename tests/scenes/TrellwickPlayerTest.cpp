@@ -421,6 +421,7 @@ TEST_F(TrellwickPlayer, TheWrenchReachesEveryBrokenMachineFromWhereItsUserStands
     EXPECT_EQ(wrench().machTemp.get(), m);
     ASSERT_TRUE(Shown(hud().RepairButton->gameObject()));
 
+    levels.Xp(0);  // so that no repair in the row completes a level
     const int xp = levels.Xp();
     ASSERT_TRUE(hud().RepairButton->PointerDown());
     Seconds(3.1);
