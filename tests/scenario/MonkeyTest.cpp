@@ -317,6 +317,14 @@ class Monkey : public scenes_test::SceneTest {
             stats_.customersSeen};
   }
 
+  // The fingers got to the panels: the tablet, the pause panel and the
+  // purchase panel were opened and closed again.
+  void ExpectPanelsOpenedAndClosed() {
+    for (const char* name : {"TabletButton", "TabletCloseButton", "pauseButton", "ResumeButton",
+                             "PurchaseBtn", "ClosePurchaseBtn"})
+      EXPECT_GT(counts_.pressed[name], 0) << name << " was never pressed; " << counts_;
+  }
+
   FingerCounts counts_;
   scenario_test::StoreInvariants::Stats stats_;
 };
@@ -329,6 +337,7 @@ TEST_F(Monkey, FreshSaveHoldsEveryInvariant) {
   EXPECT_GT(counts_.stickPresses, 0) << counts_;
   EXPECT_GT(counts_.lookDrags, 0) << counts_;
   EXPECT_GT(counts_.pressed.size(), 5u) << counts_;
+  ExpectPanelsOpenedAndClosed();
 }
 
 // A returning player's store that fills every morning: customers, closings,
@@ -339,9 +348,11 @@ TEST_F(Monkey, BusyStoreHoldsEveryInvariant) {
   EXPECT_GT(stats_.customersSeen, 10) << counts_;
   EXPECT_GT(stats_.cashChanges, 0u);
   EXPECT_GT(stats_.claimFrames, 0u);
-  EXPECT_GE(stats_.closingsSeen, 1) << counts_;
+  EXPECT_GE(stats_.closingsVerified, 1) << counts_;
+  EXPECT_GE(stats_.attachments, 2) << "the yard was left for the menu and played again; " << counts_;
   EXPECT_GT(counts_.holds, 0) << counts_;
   EXPECT_GT(counts_.pressed.size(), 5u) << counts_;
+  ExpectPanelsOpenedAndClosed();
 }
 
 // The same fingers on the same save end in the same game.
