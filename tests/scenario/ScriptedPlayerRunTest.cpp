@@ -1,10 +1,13 @@
 // The scripted player on the shipped yard, from a new game: it plays the
-// tutorial, then runs the store for a month. The economy is balanced so that
+// tutorial, then runs the store for a month, the store's invariants checked
+// on every frame. The economy is balanced so that
 // it reaches the expansion (level 3 as shown) within ten days, pays every
 // bill on the day after it comes and never runs out of cash.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -14,6 +17,7 @@
 #include "app/ScriptedPlayer.h"
 #include "engine/object/World.h"
 #include "scenes/SceneFixture.h"
+#include "scenario/StoreInvariants.h"
 #include "store/Recycling_Manager.h"
 #include "app/RunFixture.h"
 
@@ -51,44 +55,50 @@ std::vector<Day> ParseDays(const std::string& out) {
   return days;
 }
 
-// The store's cash through every frame of every session: never below 0, and
-// always the cash first seen in the session plus every change the store
-// announced since.
-class CashWatch {
+// Every frame of every session: the store's invariants (a checker per
+// session's world), and the lowest cash seen.
+class Watch {
  public:
-  void operator()(engine::World&) {
-    game::Recycling_Manager* store = game::Recycling_Manager::instance;
-    if (!store) return;
-    // A new session or a reloaded scene brings a new store (perhaps at the
-    // old one's address).
-    if (!attached_ || attached_.get() != store) {
-      attached_ = store;
-      expected_ = game::Recycling_Manager::Cash();
-      store->onCashChanged.AddListener([this](float before, float after) {
-        if (std::abs(before - expected_) > 0.01f && breaches_ < 5) {
-          ++breaches_;
-          ADD_FAILURE() << "a change from " << before << " while the ledger says " << expected_;
-        }
-        expected_ = after;
-      });
+  using Stats = scenario_test::StoreInvariants::Stats;
+
+  void operator()(engine::World& w) {
+    const std::uint64_t frame = w.time().frameCount();
+    if (!checker_ || &w != world_ || frame <= lastFrame_) {
+      Fold();
+      checker_ = std::make_unique<scenario_test::StoreInvariants>(w);
+      world_ = &w;
+      ++sessions_;
     }
-    const float cash = game::Recycling_Manager::Cash();
-    ++frames_;
-    lowest_ = std::min(lowest_, cash);
-    if (std::abs(cash - expected_) > 0.01f && breaches_ < 5) {
-      ++breaches_;
-      ADD_FAILURE() << "frame " << frames_ << ": cash " << cash << ", ledger " << expected_;
-    }
+    lastFrame_ = frame;
+    const std::string breach = checker_->Check();
+    if (!breach.empty() && breaches_++ < 5) ADD_FAILURE() << "session " << sessions_ << ": " << breach;
+    if (game::Recycling_Manager::instance) lowest_ = std::min(lowest_, game::Recycling_Manager::Cash());
+  }
+  // What the checkers of every session saw.
+  Stats Totals() {
+    Fold();
+    return totals_;
   }
   float lowest() const { return lowest_; }
-  long long frames() const { return frames_; }
+  int sessions() const { return sessions_; }
 
  private:
-  engine::Ref<game::Recycling_Manager> attached_;
-  float expected_ = 0;
+  void Fold() {
+    if (!checker_) return;
+    const Stats& s = checker_->stats();
+    totals_.frames += s.frames;
+    totals_.cashChanges += s.cashChanges;
+    totals_.customersSeen += s.customersSeen;
+    totals_.closingsVerified += s.closingsVerified;
+    checker_.reset();
+    world_ = nullptr;
+  }
+  std::unique_ptr<scenario_test::StoreInvariants> checker_;
+  const engine::World* world_ = nullptr;
+  std::uint64_t lastFrame_ = 0;
+  Stats totals_;
   float lowest_ = 1e30f;
-  long long frames_ = 0;
-  int breaches_ = 0;
+  int sessions_ = 0, breaches_ = 0;
 };
 
 class ScriptedPlayerRun : public ::testing::Test {
@@ -98,7 +108,7 @@ class ScriptedPlayerRun : public ::testing::Test {
     std::string out, err;
     std::vector<Day> days;
   };
-  Result Play(const std::string& name, int days, std::uint64_t seed, CashWatch* watch) {
+  Result Play(const std::string& name, int days, std::uint64_t seed, Watch* watch) {
     app::HeadlessRun run;
     run.days = days;
     run.seed = seed;
@@ -119,13 +129,19 @@ class ScriptedPlayerRun : public ::testing::Test {
 
 TEST_F(ScriptedPlayerRun, AMonthFromANewGameReachesTheExpansionPaysEveryBillAndNeverGoesBroke) {
   constexpr int kDays = kMonth, kExpansionBy = 10, kExpansionLevel = 3;
-  CashWatch cash;
-  const Result r = Play("month", kDays, 1, &cash);
+  Watch watch;
+  const Result r = Play("month", kDays, 1, &watch);
   ASSERT_EQ(r.status, 0) << r.err;
   ASSERT_EQ(r.days.size(), static_cast<std::size_t>(kDays)) << r.out;
   EXPECT_EQ(r.err, "");
-  EXPECT_GT(cash.frames(), 0);
-  EXPECT_GE(cash.lowest(), 0.f) << "the cash went below 0";
+  EXPECT_GE(watch.lowest(), 0.f) << "the cash went below 0";
+  // The checks had something to check: every session's store, its cash, its
+  // customers and its closing.
+  EXPECT_EQ(watch.sessions(), kDays);
+  const Watch::Stats seen = watch.Totals();
+  EXPECT_GT(seen.cashChanges, static_cast<std::uint64_t>(kDays));
+  EXPECT_GT(seen.customersSeen, kDays * 4);
+  EXPECT_GE(seen.closingsVerified, kDays - 1);
 
   const app_test::Table save = app_test::ReadSave(saves_.path() / "month");
   EXPECT_EQ(save.at("IsTutorial").i, 1) << "the tutorial was finished";
