@@ -24,7 +24,8 @@
 //     with the rest of its plan; the next plan starts from the game's state.
 //
 // Choices are rules; the only chance is the player's own seeded source (which
-// of two equally near pieces of mess, how long to idle), so a run is repeatable.
+// of two nearly equally near pieces of mess it goes to first), so a run is
+// repeatable.
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -56,18 +57,19 @@ class ScriptedPlayer : public engine::Component {
 
   std::uint64_t seed = 0;
 
-  // What the player has done (for the runner's log and for tests).
+  // What the player has done (for tests). Apart from presses and failures
+  // these count plans made: a plan may still be dropped on the way.
   struct Counts {
-    int presses = 0;         // buttons pressed
+    int presses = 0;         // buttons pressed (and hold buttons pressed down)
     int tasksFailed = 0;     // tasks dropped for running out of time or losing their target
     int plans = 0;           // plans made
-    int registerVisits = 0;  // times the player stepped up to the register
-    int sales = 0;           // answers given at the register
-    int cleaned = 0;         // pieces of mess the player went to clean
-    int repairs = 0;         // repairs held to completion
-    int purchases = 0;       // stations bought
-    int billboards = 0;      // billboards placed
-    int billsPaid = 0;       // bills paid
+    int registerVisits = 0;  // walks to the register
+    int sales = 0;           // answers chosen at the register
+    int cleaned = 0;         // pieces of mess gone for
+    int repairs = 0;         // repairs gone for
+    int purchases = 0;       // stations chosen to buy
+    int billboards = 0;      // billboards chosen to place
+    int billsPaid = 0;       // bills chosen to pay
   };
   const Counts& counts() const { return counts_; }
   // The name of the task in hand ("" when idle); for the log.
