@@ -62,24 +62,31 @@ struct Leaf : Base {
   void Update() override { benchmark::DoNotOptimize(++n); }
 };
 
-void BM_BareLoopSameObjects(benchmark::State& state) {
-  std::size_t count = 0;
-  {
-    auto w = OpenStore();
-    count = w->componentRegistry().size();
-  }
+// The baseline: a plain loop of virtual calls over `count` objects.
+void BareLoop(benchmark::State& state, std::size_t count) {
   std::vector<std::unique_ptr<Base>> v;
   for (std::size_t i = 0; i < count; ++i) v.push_back(std::make_unique<Leaf>());
   for (auto _ : state)
     for (auto& p : v) p->Update();
   state.counters["objects"] = static_cast<double>(count);
 }
+
+void BM_BareLoopSameObjects(benchmark::State& state) {
+  std::size_t count = 0;
+  {
+    auto w = OpenStore();
+    count = w->componentRegistry().size();
+  }
+  BareLoop(state, count);
+}
 BENCHMARK(BM_BareLoopSameObjects)->Unit(benchmark::kMicrosecond);
 
-void BM_StoreDay(benchmark::State& state) {
+// One in-game day (360 s of frames) of a world that `open` makes, untimed.
+template <class Open>
+void Day(benchmark::State& state, Open open) {
   for (auto _ : state) {
     state.PauseTiming();
-    auto w = OpenStore();
+    auto w = open();
     state.ResumeTiming();
     w->RunFor(360.0);
     state.PauseTiming();
@@ -87,6 +94,8 @@ void BM_StoreDay(benchmark::State& state) {
     state.ResumeTiming();
   }
 }
+
+void BM_StoreDay(benchmark::State& state) { Day(state, OpenStore); }
 BENCHMARK(BM_StoreDay)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 // The store grown up: every station bought, the expansion open (internal
@@ -142,24 +151,12 @@ void BM_BareLoopFullStore(benchmark::State& state) {
     w->RunFor(30.0);
     count = w->componentRegistry().size();
   }
-  std::vector<std::unique_ptr<Base>> v;
-  for (std::size_t i = 0; i < count; ++i) v.push_back(std::make_unique<Leaf>());
-  for (auto _ : state)
-    for (auto& p : v) p->Update();
-  state.counters["objects"] = static_cast<double>(count);
+  BareLoop(state, count);
 }
 BENCHMARK(BM_BareLoopFullStore)->Unit(benchmark::kMicrosecond);
 
 void BM_FullStoreDay(benchmark::State& state) {
-  for (auto _ : state) {
-    state.PauseTiming();
-    auto w = OpenFullStore(true);
-    state.ResumeTiming();
-    w->RunFor(360.0);
-    state.PauseTiming();
-    w.reset();
-    state.ResumeTiming();
-  }
+  Day(state, [] { return OpenFullStore(true); });
   state.counters["peak_MB"] = PeakMegabytes();
 }
 BENCHMARK(BM_FullStoreDay)->Unit(benchmark::kMillisecond)->Iterations(2)->MeasureProcessCPUTime();

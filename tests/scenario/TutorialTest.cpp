@@ -66,11 +66,7 @@ float Wrap(float degrees) { return std::remainder(degrees, 360.f); }
 float YawOf(Vec3 d) { return std::atan2(d.x, d.z) * engine::math::kRad2Deg; }
 float Flat(Vec3 a, Vec3 b) { return glm::distance(Vec2{a.x, a.z}, Vec2{b.x, b.z}); }
 
-scenes::TrellwickConfig ShippedConfig() {
-  auto load = scenes::LoadTrellwickConfig(scenes::TrellwickConfigPath());
-  if (!load.ok()) ADD_FAILURE() << load.error;
-  return load.ok() ? *load.config : scenes::TrellwickConfig{};
-}
+using scenes_test::ShippedConfig;
 
 }  // namespace
 

@@ -15,6 +15,7 @@
 
 #include "scenes/SceneIndex.h"
 #include "scenes/SceneRegistry.h"
+#include "scenes/TrellwickConfig.h"
 #include "support/EngineFixture.h"
 
 namespace scenes_test {
@@ -69,6 +70,14 @@ class AssetDirOverride {
  private:
   std::optional<std::string> old_;
 };
+
+// The yard's shipped settings (a failure, and the built-in settings, when the
+// file does not load).
+inline game::scenes::TrellwickConfig ShippedConfig() {
+  auto load = game::scenes::LoadTrellwickConfig(game::scenes::TrellwickConfigPath());
+  if (!load.ok()) ADD_FAILURE() << load.error;
+  return load.ok() ? *load.config : game::scenes::TrellwickConfig{};
+}
 
 class SceneTest : public testing_support::EngineTest {
  protected:

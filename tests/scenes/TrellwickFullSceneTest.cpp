@@ -34,11 +34,7 @@ using scenes::TrellwickConfig;
 
 namespace {
 
-TrellwickConfig ShippedConfig() {
-  auto load = scenes::LoadTrellwickConfig(scenes::TrellwickConfigPath());
-  if (!load.ok()) ADD_FAILURE() << load.error;
-  return load.ok() ? *load.config : TrellwickConfig{};
-}
+using scenes_test::ShippedConfig;
 
 bool Reachable(const Vec3& from, const Vec3& to) {
   std::vector<Vec3> corners;

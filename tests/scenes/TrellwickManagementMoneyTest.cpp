@@ -26,11 +26,7 @@ using scenes::TrellwickConfig;
 
 namespace {
 
-TrellwickConfig ShippedConfig() {
-  auto load = scenes::LoadTrellwickConfig(scenes::TrellwickConfigPath());
-  if (!load.ok()) ADD_FAILURE() << load.error;
-  return load.ok() ? *load.config : TrellwickConfig{};
-}
+using scenes_test::ShippedConfig;
 
 // Which list a player uses: the register's tab or the tablet's screen.
 struct Where {

@@ -44,11 +44,7 @@ namespace {
 
 constexpr engine::Vec2 kScreen{1920, 1080};  // pixels: the layouts' reference screen
 
-TrellwickConfig ShippedConfig() {
-  auto load = scenes::LoadTrellwickConfig(scenes::TrellwickConfigPath());
-  if (!load.ok()) ADD_FAILURE() << load.error;
-  return load.ok() ? *load.config : TrellwickConfig{};
-}
+using scenes_test::ShippedConfig;
 
 engine::PixelRect ScreenRect(const engine::Component& c) {
   return c.gameObject().GetComponent<engine::Rect>()->ScreenRect(kScreen);

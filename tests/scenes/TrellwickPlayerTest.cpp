@@ -50,11 +50,7 @@ namespace {
 
 constexpr engine::LayerMask kRayMask = layers::Bit(layers::Interactable) | layers::Bit(layers::Mess);
 
-TrellwickConfig ShippedConfig() {
-  auto load = scenes::LoadTrellwickConfig(scenes::TrellwickConfigPath());
-  if (!load.ok()) ADD_FAILURE() << load.error;
-  return load.ok() ? *load.config : TrellwickConfig{};
-}
+using scenes_test::ShippedConfig;
 
 bool Shown(const engine::GameObject& go) { return go.activeInHierarchy(); }
 

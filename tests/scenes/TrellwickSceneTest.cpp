@@ -32,11 +32,7 @@ using scenes::TrellwickConfig;
 
 namespace {
 
-TrellwickConfig ShippedConfig() {
-  auto load = scenes::LoadTrellwickConfig(scenes::TrellwickConfigPath());
-  if (!load.ok()) ADD_FAILURE() << load.error;
-  return load.ok() ? *load.config : TrellwickConfig{};
-}
+using scenes_test::ShippedConfig;
 
 std::size_t RegistryIndex(const engine::World& w, const engine::Component* c) {
   const auto& r = w.componentRegistry();

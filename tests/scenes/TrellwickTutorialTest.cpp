@@ -43,11 +43,7 @@ using scenes::TrellwickConfig;
 
 namespace {
 
-TrellwickConfig ShippedConfig() {
-  auto load = scenes::LoadTrellwickConfig(scenes::TrellwickConfigPath());
-  if (!load.ok()) ADD_FAILURE() << load.error;
-  return load.ok() ? *load.config : TrellwickConfig{};
-}
+using scenes_test::ShippedConfig;
 
 bool Shown(const engine::GameObject& go) { return go.activeInHierarchy(); }
 
