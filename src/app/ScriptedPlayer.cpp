@@ -24,6 +24,7 @@
 #include "player/PlayerManager.h"
 #include "player/TrackPad.h"
 #include "store/CashCounterManager.h"
+#include "store/Customer.h"
 #include "store/Recycling_Manager.h"
 #include "store/Recycling_Mechine.h"
 #include "tutorial/TutorialManager.h"
@@ -358,6 +359,7 @@ void ScriptedPlayer::Update() {
   }
   menuSince_ = -1;
   if (!Bind()) return;
+  if (IsShown(hud_->Loading)) return;
 
   // A paused game stops game time, and with it every task's clock: whatever
   // was in hand gives way to the resume button.
@@ -390,9 +392,12 @@ void ScriptedPlayer::Update() {
     engine::log().Info(engine::Str("scripted player: gave up: ", t.what));
     Thumb(false);
     tasks_.clear();
+    if (cleaning_) avoided_.push_back({cleaning_, Now() + kAvoidSeconds});
+    cleaning_.reset();
     return;
   }
   tasks_.pop_front();
+  if (tasks_.empty()) cleaning_.reset();
 }
 
 // ---------------------------------------------------------------- plans
@@ -561,7 +566,7 @@ bool ScriptedPlayer::PlanRegisterWork(Tasks& plan) {
     for (int i = 0; i < game::kSubscriptionTypeCount; ++i) {
       if (asked != game::kSubscriptionTypeNames[i]) continue;
       engine::Button* answer = reg->membershipButton[i];
-      if (!IsShown(answer)) plan.push_back(PressNamed("MembershipTab"));
+      if (!IsShown(answer)) plan.push_back(ShowTab("MembershipTab"));
       plan.push_back(Press("sell " + asked, [answer] { return answer; }, 3));
       ++counts_.sales;
       return true;
@@ -581,12 +586,23 @@ void ScriptedPlayer::BuyFromPanel(Tasks& plan) {
   plan.push_back(Press("buy", [this] { return hud_->PurchaseBtn; }));
 }
 
-void ScriptedPlayer::UseTablet(Tasks& plan, const char* tab, std::function<engine::Button*()> row) {
-  plan.push_back(PressNamed(tab));
+ScriptedPlayer::Task ScriptedPlayer::ShowTab(const std::string& tab) {
+  // The register's tab buttons and the screens they show.
+  const std::string screen = tab.substr(0, tab.size() - 3) + "Screen";
+  return {"open " + tab, 5, -1, [this, tab, screen]() -> Status {
+            Thumb(false);
+            if (Shown(screen)) return Status::Done;  // its button is not pressable while it is shown
+            const Status s = PressStep(ShownButton(tab));
+            return s == Status::Done ? Status::Running : s;
+          }};
+}
+
+void ScriptedPlayer::UseRegisterTab(Tasks& plan, const char* tab, std::function<engine::Button*()> row) {
+  plan.push_back(ShowTab(tab));
   plan.push_back(WaitFor("the list", [] { return true; }, 1));
   plan.push_back(Press(std::string("a row of ") + tab, std::move(row)));
   BuyFromPanel(plan);
-  plan.push_back(PressNamed("MembershipTab"));
+  plan.push_back(ShowTab("MembershipTab"));
 }
 
 bool ScriptedPlayer::PlanRepair(Tasks& plan) {
@@ -608,6 +624,8 @@ bool ScriptedPlayer::PlanRepair(Tasks& plan) {
 
 bool ScriptedPlayer::PlanCleaning(Tasks& plan) {
   if (!body_) return false;
+  const double now = Now();
+  std::erase_if(avoided_, [now](const Avoided& a) { return !a.piece || a.until <= now; });
   const Vec3 at = body_->position();
   engine::GameObject* best = nullptr;
   float bestDistance = std::numeric_limits<float>::max();
@@ -616,6 +634,10 @@ bool ScriptedPlayer::PlanCleaning(Tasks& plan) {
     if (!go.CompareTag("GarbageItem") && !go.CompareTag("dirt") && !go.CompareTag("smell")) continue;
     // A piece already on its way into the can is taken.
     if (game::PlayerManager::instance && game::PlayerManager::instance->garbage_item.get() == &go) continue;
+    // A smell a customer picked up at a machine leaves with the customer.
+    if (go.transform().parent() && go.GetComponentInParent<game::Customer>()) continue;
+    if (std::any_of(avoided_.begin(), avoided_.end(), [&go](const Avoided& a) { return a.piece.get() == &go; }))
+      continue;
     const float d = Flat(at, go.transform().position()) + std::uniform_real_distribution<float>(0, 0.5f)(rng_);
     if (d < bestDistance) {
       bestDistance = d;
@@ -624,6 +646,7 @@ bool ScriptedPlayer::PlanCleaning(Tasks& plan) {
   }
   if (!best) return false;
   engine::Ref<engine::GameObject> ref = best;
+  cleaning_ = best;
   const Vec3 where = best->transform().position();
   ++counts_.cleaned;
   if (best->CompareTag("GarbageItem")) {
@@ -638,7 +661,19 @@ bool ScriptedPlayer::PlanCleaning(Tasks& plan) {
     plan.push_back(Hold("sweep", [this] { return hud_->BroomButton; }, [ref] { return !ref; }, 4));
   } else {
     Equip(plan, kSpray);
-    plan.push_back(Walk("walk to a smell", Floor(where), 0.9f, 1.8f));
+    // A smell hangs over a station: stand where its user stands.
+    Vec3 stand = Floor(where);
+    float stopAt = 0.9f;
+    if (game::Recycling_Manager* store = game::Recycling_Manager::instance)
+      for (const game::Recycling_Mechine* m : store->Machines)
+        if (m && m->pos && Flat(m->transform().position(), where) < 0.5f) {
+          stand = Floor(m->pos->position());
+          stopAt = 0.3f;
+          break;
+        }
+    plan.push_back(Walk("walk to a smell", stand, stopAt, 1.8f));
+    // Then as close as the station lets the spray come.
+    plan.push_back(Walk("close in on the smell", Floor(where), 0.9f, 2.f, 6));
     plan.push_back(Look("face the smell", where));
     plan.push_back(Hold("spray", [this] { return hud_->SprayButton; }, [ref] { return !ref; }, 4));
   }
@@ -653,7 +688,7 @@ void ScriptedPlayer::PlanStore() {
   // Panels a person closes before anything else.
   if (IsShown(hud_->ChangePanel)) {
     plan.push_back(PressNamed("RenameCloseButton"));
-  } else if (IsShown(hud_->PurchasePanel) && !AtRegister()) {
+  } else if (IsShown(hud_->PurchasePanel)) {  // left open by a purchase that did not go through
     plan.push_back(PressNamed("ClosePurchaseBtn"));
   } else if (Shown("TabletCloseButton")) {
     plan.push_back(PressNamed("TabletCloseButton"));
@@ -683,7 +718,7 @@ void ScriptedPlayer::PlanStore() {
         for (game::BillItem* bill : bills->Bills) {
           if (!bill || bill->isPaid() || bill->price() > cash) continue;
           engine::Button* b = bill->button;
-          UseTablet(plan, "BillsTab", [b] { return b; });
+          UseRegisterTab(plan, "BillsTab", [b] { return b; });
           ++counts_.billsPaid;
           managed = true;
           break;
@@ -697,7 +732,7 @@ void ScriptedPlayer::PlanStore() {
         }
         if (cheapest) {
           engine::Button* b = cheapest->button;
-          UseTablet(plan, "CatalogueTab", [b] { return b; });
+          UseRegisterTab(plan, "CatalogueTab", [b] { return b; });
           ++counts_.purchases;
           managed = true;
         }
@@ -706,7 +741,7 @@ void ScriptedPlayer::PlanStore() {
         for (std::size_t i = 0; i < marketing->billBoardPrices.size(); ++i) {
           if (W().prefs().GetInt("BillBoardStatus" + std::to_string(i), 0) == 1) continue;
           if (static_cast<float>(marketing->billBoardPrices[i]) > cash - 2 * Reserve()) break;
-          UseTablet(plan, "AdvertsTab", [name = "AdvertButton" + std::to_string(i)] { return ShownButton(name); });
+          UseRegisterTab(plan, "AdvertsTab", [name = "AdvertButton" + std::to_string(i)] { return ShownButton(name); });
           ++counts_.billboards;
           managed = true;
           break;

@@ -22,6 +22,9 @@
 //                          the register.
 //  3. A task that runs past its time, or finds its target gone, is dropped
 //     with the rest of its plan; the next plan starts from the game's state.
+//     A piece of mess it failed to clean is left alone for a while, so one
+//     out of reach does not hold up the rest.
+// Nothing is done while the scene's Loading overlay is up (its first frame).
 //
 // Choices are rules; the only chance is the player's own seeded source (which
 // of two nearly equally near pieces of mess it goes to first), so a run is
@@ -84,6 +87,7 @@ class ScriptedPlayer : public engine::Component {
   static constexpr double kMenuWait = 0.5;        // real seconds the menu is up before Play
   static constexpr float kCleanAt = 0.2f;         // meter fill at which the player leaves the register to clean
   static constexpr double kRegisterIdle = 8;      // game seconds of an empty line before leaving for work
+  static constexpr double kAvoidSeconds = 90;     // game seconds a piece of mess it failed at is left alone
 
  private:
   struct Task {
@@ -116,6 +120,8 @@ class ScriptedPlayer : public engine::Component {
   // Waits until `done` or for `seconds`, whichever comes first; never fails.
   Task Idle(std::string what, std::function<bool()> done, double seconds);
   Task WaitView();
+  // Shows one of the register's tabs ("CatalogueTab" shows "CatalogueScreen").
+  Task ShowTab(const std::string& tab);
 
   // Plans.
   void PlanMenu();
@@ -126,7 +132,7 @@ class ScriptedPlayer : public engine::Component {
   bool PlanRegisterWork(Tasks& plan);
   bool PlanCleaning(Tasks& plan);
   bool PlanRepair(Tasks& plan);
-  void UseTablet(Tasks& plan, const char* tab, std::function<engine::Button*()> row);
+  void UseRegisterTab(Tasks& plan, const char* tab, std::function<engine::Button*()> row);
   void BuyFromPanel(Tasks& plan);
 
   // The scene's controls, found again whenever the HUD changes.
@@ -154,6 +160,13 @@ class ScriptedPlayer : public engine::Component {
   game::TrackPad* pad_ = nullptr;
   engine::Vec2 padFinger_{0, 0};
   std::vector<engine::Vec3> corners_;
+  // Mess the player could not clean, left alone until the given game time.
+  struct Avoided {
+    engine::Ref<engine::GameObject> piece;
+    double until = 0;
+  };
+  std::vector<Avoided> avoided_;
+  engine::Ref<engine::GameObject> cleaning_;  // the piece the plan in hand goes for
 };
 
 // The factory the headless runner takes: adds a scripted player seeded with
