@@ -17,39 +17,14 @@
 #include "scenes/SceneRegistry.h"
 #include "scenes/TrellwickConfig.h"
 #include "support/EngineFixture.h"
+#include "support/TempDir.h"
 
 namespace scenes_test {
 
 namespace fs = std::filesystem;
 
-// A fresh folder under $JY_TEST_TMP (else /tmp), removed with everything in it.
-class TempDir {
- public:
-  TempDir() {
-    const char* base = std::getenv("JY_TEST_TMP");
-    const fs::path root = base && *base ? fs::path(base) : fs::path("/tmp");
-    fs::create_directories(root);
-    std::string name = (root / "scenes-XXXXXX").string();
-    if (!::mkdtemp(name.data())) throw std::runtime_error("mkdtemp failed under " + root.string());
-    path_ = name;
-  }
-  ~TempDir() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
+using testing_support::TempDir;
 
-  const fs::path& path() const { return path_; }
-  std::string Write(std::string_view file, std::string_view text) const {
-    const fs::path p = path_ / file;
-    std::ofstream(p, std::ios::binary) << text;
-    return p.string();
-  }
-
- private:
-  fs::path path_;
-};
 
 // Points JY_ASSET_DIR somewhere else for the life of the guard.
 class AssetDirOverride {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "support/TempDir.h"
 #include "engine/input/TouchLook.h"
 #include "engine/platform/Platform.h"
 #include "engine/prefs/SqlitePrefBackend.h"
@@ -17,25 +18,6 @@
 
 namespace {
 
-// A folder under $JY_TEST_TMP (else /tmp), removed with everything in it.
-class TempDir {
- public:
-  TempDir() {
-    const char* base = std::getenv("JY_TEST_TMP");
-    const std::filesystem::path root = base && *base ? base : "/tmp";
-    std::filesystem::create_directories(root);
-    std::string name = (root / "settings-XXXXXX").string();
-    if (::mkdtemp(name.data())) path_ = name;
-  }
-  ~TempDir() {
-    std::error_code ec;
-    if (!path_.empty()) std::filesystem::remove_all(path_, ec);
-  }
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
 
 // The HUD with the settings controls, the main light, the radio's songs and
 // the player's look control, wired the way the scene wires them: the sliders
@@ -133,7 +115,7 @@ class Settings : public hud_test::Hud {
 
   engine::Application& App() { return world().platform().application(); }
 
-  TempDir dir;
+  testing_support::TempDir dir{"settings"};
   engine::Light* light = nullptr;
   engine::Slider* frameRate = nullptr;
   engine::Slider* shadows = nullptr;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "support/TempDir.h"
 #include "engine/prefs/SqlitePrefBackend.h"
 #include "ui/HudFixture.h"
 #include "ui/UIManager.h"
@@ -164,25 +165,6 @@ TEST_F(HudRename, OpeningFromThePauseMenuResumesTheGame) {
   EXPECT_FALSE(Shown(ui->PausePanel));
 }
 
-// A folder under $JY_TEST_TMP (else /tmp), removed with everything in it.
-class TempDir {
- public:
-  TempDir() {
-    const char* base = std::getenv("JY_TEST_TMP");
-    const std::filesystem::path root = base && *base ? base : "/tmp";
-    std::filesystem::create_directories(root);
-    std::string name = (root / "hud-XXXXXX").string();
-    if (::mkdtemp(name.data())) path_ = name;
-  }
-  ~TempDir() {
-    std::error_code ec;
-    if (!path_.empty()) std::filesystem::remove_all(path_, ec);
-  }
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
 
 struct NameCase {
   const char* label;
@@ -197,7 +179,7 @@ class HudStoreName : public Hud, public ::testing::WithParamInterface<NameCase> 
     EXPECT_EQ(opened.status, engine::SqlitePrefBackend::OpenStatus::Ok) << opened.reason;
     return std::move(opened.backend);
   }
-  TempDir dir;
+  testing_support::TempDir dir{"hud"};
 };
 
 TEST_P(HudStoreName, IsKeptExactlyAsTypedAcrossARestart) {

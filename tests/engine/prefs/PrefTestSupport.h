@@ -19,33 +19,14 @@
 #include <vector>
 
 #include "engine/prefs/PrefStore.h"
+#include "support/TempDir.h"
 
 namespace prefs_test {
 
 namespace fs = std::filesystem;
 
-// A fresh folder under $JY_TEST_TMP (else /tmp), removed with everything in it.
-class TempDir {
- public:
-  TempDir() {
-    const char* base = std::getenv("JY_TEST_TMP");
-    const fs::path root = base && *base ? fs::path(base) : fs::path("/tmp");
-    fs::create_directories(root);
-    std::string name = (root / "prefs-XXXXXX").string();
-    if (!::mkdtemp(name.data())) throw std::runtime_error("mkdtemp failed under " + root.string());
-    path_ = name;
-  }
-  ~TempDir() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  const fs::path& path() const { return path_; }
+using testing_support::TempDir;
 
- private:
-  fs::path path_;
-};
 
 inline std::string ReadBytes(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
