@@ -18,12 +18,11 @@
 #include <vector>
 
 #include "app/ScriptedPlayer.h"
-#include "store/Recycling_Mechine.h"
-
 #include "engine/object/World.h"
 #include "engine/prefs/PrefStore.h"
 #include "scenes/SceneRegistry.h"
 #include "store/Recycling_Manager.h"
+#include "store/Recycling_Mechine.h"
 
 namespace {
 
@@ -48,7 +47,9 @@ void BM_StoreFrame(benchmark::State& state) {
   for (auto _ : state) w->Step();
   state.counters["components"] = static_cast<double>(w->componentRegistry().size());
   state.counters["customers"] =
-      game::Recycling_Manager::instance ? static_cast<double>(game::Recycling_Manager::instance->CustomersSpawned.size()) : 0;
+      game::Recycling_Manager::instance
+          ? static_cast<double>(game::Recycling_Manager::instance->CustomersSpawned.size())
+          : 0;
 }
 // A fixed count keeps every measured frame inside opening hours.
 BENCHMARK(BM_StoreFrame)->Unit(benchmark::kMicrosecond)->Iterations(3000);
@@ -138,9 +139,13 @@ void BM_FullStoreFrame(benchmark::State& state) {
   for (auto _ : state) w->Step();
   state.counters["components"] = static_cast<double>(w->componentRegistry().size());
   state.counters["customers"] =
-      game::Recycling_Manager::instance ? static_cast<double>(game::Recycling_Manager::instance->CustomersSpawned.size()) : 0;
+      game::Recycling_Manager::instance
+          ? static_cast<double>(game::Recycling_Manager::instance->CustomersSpawned.size())
+          : 0;
   state.counters["owned"] =
-      game::Recycling_Manager::instance ? static_cast<double>(game::Recycling_Manager::instance->PurchasedMachines.size()) : 0;
+      game::Recycling_Manager::instance
+          ? static_cast<double>(game::Recycling_Manager::instance->PurchasedMachines.size())
+          : 0;
 }
 BENCHMARK(BM_FullStoreFrame)->Unit(benchmark::kMicrosecond)->Iterations(3000);
 

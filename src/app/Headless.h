@@ -32,7 +32,7 @@
 namespace engine {
 class GameObject;
 class World;
-}
+}  // namespace engine
 
 namespace app {
 

@@ -45,11 +45,11 @@ using engine::Vec3;
 using Status = ScriptedPlayer::Status;
 
 constexpr int kStickFinger = 1, kPadFinger = 2;
-constexpr float kCornerReached = 0.35f;   // m: a path corner counts as passed this close
-constexpr double kStuckSeconds = 2.0;     // game seconds without progress that count as stuck
-constexpr float kProgress = 0.15f;        // m of progress that count within kStuckSeconds
-constexpr float kScrollStep = 60.f;       // pixels a finger scrolls a list in one frame
-constexpr int kMaxSameStepPlans = 6;      // tutorial plans for one step before the player stops trying
+constexpr float kCornerReached = 0.35f;  // m: a path corner counts as passed this close
+constexpr double kStuckSeconds = 2.0;    // game seconds without progress that count as stuck
+constexpr float kProgress = 0.15f;       // m of progress that count within kStuckSeconds
+constexpr float kScrollStep = 60.f;      // pixels a finger scrolls a list in one frame
+constexpr int kMaxSameStepPlans = 6;     // tutorial plans for one step before the player stops trying
 const std::string kResume = "press ResumeButton";
 constexpr int kHands = 0, kBroom = 1, kSpray = 2, kWrench = 3;
 
@@ -143,12 +143,13 @@ Status ScriptedPlayer::PressStep(engine::Button* button) {
     const engine::PixelRect shown = view->ViewRect(screen);
     if (!shown.Contains(at)) {
       const Vec2 want = shown.center() - at;
-      const Vec2 delta{std::clamp(want.x, -kScrollStep, kScrollStep), std::clamp(want.y, -kScrollStep, kScrollStep)};
+      const Vec2 delta{std::clamp(want.x, -kScrollStep, kScrollStep),
+                       std::clamp(want.y, -kScrollStep, kScrollStep)};
       if (view->Scroll(delta, screen)) return Status::Running;
     }
   }
-  engine::log().Info(engine::Str("scripted player: ", button->gameObject().name(), " at ", at.x, ",", at.y, " is covered by ",
-                                 under ? under->gameObject().name() : Covering(at)));
+  engine::log().Info(engine::Str("scripted player: ", button->gameObject().name(), " at ", at.x, ",", at.y,
+                                 " is covered by ", under ? under->gameObject().name() : Covering(at)));
   return Status::Failed;
 }
 
@@ -177,14 +178,16 @@ ScriptedPlayer::Task ScriptedPlayer::Walk(std::string what, Vec3 target, float s
             }
             if (!s->planned) {
               corners_.clear();
-              if (!W().nav().CalculatePath(at, target, corners_) || corners_.empty()) corners_.assign({at, target});
+              if (!W().nav().CalculatePath(at, target, corners_) || corners_.empty())
+                corners_.assign({at, target});
               corners_.back() = target;
               s->planned = true;
               s->corner = corners_.size() > 1 ? 1 : 0;
               s->mark = at;
               s->markAt = Now();
             }
-            while (s->corner + 1 < corners_.size() && Flat(at, corners_[s->corner]) < kCornerReached) ++s->corner;
+            while (s->corner + 1 < corners_.size() && Flat(at, corners_[s->corner]) < kCornerReached)
+              ++s->corner;
             const Vec3 next = corners_[s->corner];
             // Progress: stuck against something, plan again from here; twice,
             // the place is out of reach.
@@ -239,41 +242,43 @@ ScriptedPlayer::Task ScriptedPlayer::Press(std::string what, std::function<engin
 }
 
 ScriptedPlayer::Task ScriptedPlayer::PressNamed(const std::string& name, double seconds) {
-  return Press("press " + name, [name] { return ShownButton(name); }, seconds);
+  return Press(
+      "press " + name, [name] { return ShownButton(name); }, seconds);
 }
 
 ScriptedPlayer::Task ScriptedPlayer::Hold(std::string what, std::function<engine::Button*()> button,
                                           std::function<bool()> done, double seconds) {
   auto held = std::make_shared<engine::Ref<engine::Button>>();
   auto since = std::make_shared<double>(-1);
-  return {std::move(what), seconds + 6, -1,
-          [this, button = std::move(button), done = std::move(done), held, since, seconds]() -> Status {
-            Thumb(false);
-            engine::Button* b = held->get();
-            if (!b) {
-              if (done()) return Status::Done;
-              engine::Button* want = button();
-              if (!IsShown(want) || !want->pressable()) return Status::Running;
-              const engine::Rect* rect = want->GetComponent<engine::Rect>();
-              const Vec2 at = rect ? rect->ScreenRect(ScreenSize()).center() : Vec2{-1, -1};
-              engine::Button* under = rect ? engine::PickButton(W(), at, ScreenSize()) : nullptr;
-              if (under != want || !want->PointerDown()) {
-                engine::log().Info(engine::Str("scripted player: ", want->gameObject().name(), " is covered by ",
-                                               under ? under->gameObject().name() : Covering(at)));
-                return Status::Failed;
-              }
-              ++counts_.presses;
-              *held = want;
-              *since = Now();
-              return Status::Running;
-            }
-            if (done() || Now() - *since > seconds || !IsShown(b)) {
-              if (b->held()) b->PointerUp();
-              held->reset();
-              return done() ? Status::Done : Status::Failed;
-            }
-            return Status::Running;
-          }};
+  return {
+      std::move(what), seconds + 6, -1,
+      [this, button = std::move(button), done = std::move(done), held, since, seconds]() -> Status {
+        Thumb(false);
+        engine::Button* b = held->get();
+        if (!b) {
+          if (done()) return Status::Done;
+          engine::Button* want = button();
+          if (!IsShown(want) || !want->pressable()) return Status::Running;
+          const engine::Rect* rect = want->GetComponent<engine::Rect>();
+          const Vec2 at = rect ? rect->ScreenRect(ScreenSize()).center() : Vec2{-1, -1};
+          engine::Button* under = rect ? engine::PickButton(W(), at, ScreenSize()) : nullptr;
+          if (under != want || !want->PointerDown()) {
+            engine::log().Info(engine::Str("scripted player: ", want->gameObject().name(), " is covered by ",
+                                           under ? under->gameObject().name() : Covering(at)));
+            return Status::Failed;
+          }
+          ++counts_.presses;
+          *held = want;
+          *since = Now();
+          return Status::Running;
+        }
+        if (done() || Now() - *since > seconds || !IsShown(b)) {
+          if (b->held()) b->PointerUp();
+          held->reset();
+          return done() ? Status::Done : Status::Failed;
+        }
+        return Status::Running;
+      }};
 }
 
 ScriptedPlayer::Task ScriptedPlayer::WaitFor(std::string what, std::function<bool()> done, double seconds) {
@@ -290,7 +295,8 @@ ScriptedPlayer::Task ScriptedPlayer::Idle(std::string what, std::function<bool()
 }
 
 ScriptedPlayer::Task ScriptedPlayer::WaitView() {
-  return WaitFor("wait for the view", [this] { return !Guided(); }, 40);
+  return WaitFor(
+      "wait for the view", [this] { return !Guided(); }, 40);
 }
 
 // ---------------------------------------------------------------- the scene
@@ -317,7 +323,8 @@ bool ScriptedPlayer::Bind() {
   for (auto* s : W().FindObjectsOfType<engine::VirtualJoystick>(true)) stick_ = s;
   for (auto* p : W().FindObjectsOfType<game::TrackPad>(true)) pad_ = p;
   if (pad_)
-    if (const auto* rect = pad_->GetComponent<engine::Rect>()) padFinger_ = rect->ScreenRect(ScreenSize()).center();
+    if (const auto* rect = pad_->GetComponent<engine::Rect>())
+      padFinger_ = rect->ScreenRect(ScreenSize()).center();
   return look_ && stick_ && pad_;
 }
 
@@ -353,7 +360,8 @@ void ScriptedPlayer::Update() {
     body_ = nullptr;
     tasks_.clear();
     if (menuSince_ < 0) menuSince_ = W().time().realtimeSinceStartup();
-    if (W().time().realtimeSinceStartup() - menuSince_ >= kMenuWait && PressStep(menu->PlayBtn) == Status::Done)
+    if (W().time().realtimeSinceStartup() - menuSince_ >= kMenuWait &&
+        PressStep(menu->PlayBtn) == Status::Done)
       menuSince_ = -1;
     return;
   }
@@ -403,14 +411,16 @@ void ScriptedPlayer::Update() {
 // ---------------------------------------------------------------- plans
 
 void ScriptedPlayer::Equip(Tasks& plan, int tool) {
-  static constexpr const char* kToolButtons[] = {"NoToolButton", "BroomToolButton", "SprayToolButton", "WrenchToolButton"};
+  static constexpr const char* kToolButtons[] = {"NoToolButton", "BroomToolButton", "SprayToolButton",
+                                                 "WrenchToolButton"};
   const int want = tool;
   plan.push_back({"equip " + std::string(kToolButtons[tool]), 8, -1, [this, want, opened = false]() mutable {
                     Thumb(false);
                     game::PlayerManager* hands = game::PlayerManager::instance;
                     if (hands && hands->EquipedTool == want) return Status::Done;
                     engine::Button* toolButton = ShownButton(kToolButtons[want]);
-                    if (toolButton) return PressStep(toolButton) == Status::Failed ? Status::Failed : Status::Running;
+                    if (toolButton)
+                      return PressStep(toolButton) == Status::Failed ? Status::Failed : Status::Running;
                     if (opened) return Status::Running;
                     const Status s = PressStep(hud_ ? hud_->ToolsButton : nullptr);
                     if (s == Status::Done) opened = true;
@@ -432,7 +442,8 @@ void ScriptedPlayer::PlanTutorial() {
   auto interactAt = [this, &plan](const std::string& name, Vec3 from, Vec3 lookAt) {
     plan.push_back(Walk("walk to " + name, from, 0.3f));
     plan.push_back(Look("look at " + name, lookAt));
-    plan.push_back(Press("interact with " + name, [this] { return hud_->interactButton; }, 3));
+    plan.push_back(Press(
+        "interact with " + name, [this] { return hud_->interactButton; }, 3));
   };
   auto yardTool = [&](const char* name) {
     if (engine::GameObject* tool = Shown(name)) {
@@ -479,41 +490,61 @@ void ScriptedPlayer::PlanTutorial() {
         break;
       }
       break;
-    case 6: yardTool("YardBroom"); break;
-    case 7: Equip(plan, kBroom); break;
+    case 6:
+      yardTool("YardBroom");
+      break;
+    case 7:
+      Equip(plan, kBroom);
+      break;
     case 8:
       for (int i = 2; i >= 0; --i) {
         engine::GameObject* print = Shown("Footprint" + std::to_string(i));
         if (!print) continue;
         engine::Ref<engine::GameObject> ref = print;
         plan.push_back(Walk("walk to a footprint", print->transform().position(), 0.6f));
-        plan.push_back(Hold("sweep", [this] { return hud_->BroomButton; }, [ref] { return !ref; }, 4));
+        plan.push_back(Hold(
+            "sweep", [this] { return hud_->BroomButton; }, [ref] { return !ref; }, 4));
         break;
       }
       break;
-    case 9: yardTool("YardSpray"); break;
-    case 10: Equip(plan, kSpray); break;
+    case 9:
+      yardTool("YardSpray");
+      break;
+    case 10:
+      Equip(plan, kSpray);
+      break;
     case 11:
       if (engine::GameObject* smell = Shown("PracticeSmell")) {
         engine::Ref<engine::GameObject> ref = smell;
         plan.push_back(Walk("walk to the smell", Floor(smell->transform().position()), 0.9f));
-        plan.push_back(Hold("spray", [this] { return hud_->SprayButton; }, [ref] { return !ref; }, 4));
+        plan.push_back(Hold(
+            "spray", [this] { return hud_->SprayButton; }, [ref] { return !ref; }, 4));
       }
       break;
-    case 12: yardTool("YardWrench"); break;
-    case 13: Equip(plan, kWrench); break;
+    case 12:
+      yardTool("YardWrench");
+      break;
+    case 13:
+      Equip(plan, kWrench);
+      break;
     case 14:
       if (game::Recycling_Mechine* m = tutorial.RepairMachine; m && m->pos) {
         engine::Ref<game::Recycling_Mechine> ref = m;
         plan.push_back(Walk("walk to the broken machine", m->pos->position(), 0.25f));
         plan.push_back(Look("look at the machine", m->transform().position() + Vec3{0, 1.f, 0}));
-        plan.push_back(Hold("repair", [this] { return hud_->RepairButton; },
-                            [ref] { return !ref || ref->isRepaired; }, 3.4));
+        plan.push_back(Hold(
+            "repair", [this] { return hud_->RepairButton; }, [ref] { return !ref || ref->isRepaired; }, 3.4));
       }
       break;
-    case 15: AtTheRegister(plan); break;
-    case 16: PlanRegisterWork(plan); break;
-    case 17: plan.push_back(PressNamed("CatalogueTab")); break;
+    case 15:
+      AtTheRegister(plan);
+      break;
+    case 16:
+      PlanRegisterWork(plan);
+      break;
+    case 17:
+      plan.push_back(PressNamed("CatalogueTab"));
+      break;
     case 18:
       plan.push_back(Press("catalogue entry 0", [] {
         auto* shop = game::ShopManager::instance;
@@ -522,19 +553,29 @@ void ScriptedPlayer::PlanTutorial() {
       break;
     case 19:
     case 22:
-    case 25: plan.push_back(Press("buy", [this] { return hud_->PurchaseBtn; })); break;
-    case 20: plan.push_back(PressNamed("AdvertsTab")); break;
-    case 21: plan.push_back(PressNamed("AdvertButton0")); break;
-    case 23: plan.push_back(PressNamed("BillsTab")); break;
+    case 25:
+      plan.push_back(Press("buy", [this] { return hud_->PurchaseBtn; }));
+      break;
+    case 20:
+      plan.push_back(PressNamed("AdvertsTab"));
+      break;
+    case 21:
+      plan.push_back(PressNamed("AdvertButton0"));
+      break;
+    case 23:
+      plan.push_back(PressNamed("BillsTab"));
+      break;
     case 24:
-      plan.push_back(WaitFor("the bill's row", [] { return true; }, 1));
+      plan.push_back(WaitFor(
+          "the bill's row", [] { return true; }, 1));
       plan.push_back(Press("the practice bill", [] {
         auto* bills = game::BillsHandler::instance;
         return bills && !bills->Bills.empty() ? bills->Bills.front()->button : nullptr;
       }));
       break;
     default:
-      plan.push_back(WaitFor("the tutorial", [] { return false; }, 1));
+      plan.push_back(WaitFor(
+          "the tutorial", [] { return false; }, 1));
       break;
   }
   for (Task& t : plan) tasks_.push_back(std::move(t));
@@ -551,8 +592,10 @@ void ScriptedPlayer::AtTheRegister(Tasks& plan) {
   Equip(plan, kHands);
   plan.push_back(Walk("walk to the register", Floor(till), 0.25f));
   plan.push_back(Look("look at the register", counter.TransformPoint({0, size.y - 0.2f, 0.1f})));
-  plan.push_back(Press("step up to the register", [this] { return hud_->interactButton; }, 3));
-  plan.push_back(WaitFor("the register", [this] { return AtRegister(); }, 2));
+  plan.push_back(Press(
+      "step up to the register", [this] { return hud_->interactButton; }, 3));
+  plan.push_back(WaitFor(
+      "the register", [this] { return AtRegister(); }, 2));
   ++counts_.registerVisits;
 }
 
@@ -567,7 +610,8 @@ bool ScriptedPlayer::PlanRegisterWork(Tasks& plan) {
       if (asked != game::kSubscriptionTypeNames[i]) continue;
       engine::Button* answer = reg->membershipButton[i];
       if (!IsShown(answer)) plan.push_back(ShowTab("MembershipTab"));
-      plan.push_back(Press("sell " + asked, [answer] { return answer; }, 3));
+      plan.push_back(Press(
+          "sell " + asked, [answer] { return answer; }, 3));
       ++counts_.sales;
       return true;
     }
@@ -575,14 +619,15 @@ bool ScriptedPlayer::PlanRegisterWork(Tasks& plan) {
   }
   const game::Recycling_Manager* store = game::Recycling_Manager::instance;
   if (!reg->CustomerQueue.empty() || (store && store->IsTutorial))
-    plan.push_back(Idle("a request", [reg] { return IsShown(reg->PopUpMessage); },
-                           reg->CustomerQueue.empty() ? 3 : 6));
+    plan.push_back(Idle(
+        "a request", [reg] { return IsShown(reg->PopUpMessage); }, reg->CustomerQueue.empty() ? 3 : 6));
   return !plan.empty();
 }
 
 // A purchase panel is open: buy.
 void ScriptedPlayer::BuyFromPanel(Tasks& plan) {
-  plan.push_back(WaitFor("the purchase panel", [this] { return IsShown(hud_->PurchasePanel); }, 2));
+  plan.push_back(WaitFor(
+      "the purchase panel", [this] { return IsShown(hud_->PurchasePanel); }, 2));
   plan.push_back(Press("buy", [this] { return hud_->PurchaseBtn; }));
 }
 
@@ -599,7 +644,8 @@ ScriptedPlayer::Task ScriptedPlayer::ShowTab(const std::string& tab) {
 
 void ScriptedPlayer::UseRegisterTab(Tasks& plan, const char* tab, std::function<engine::Button*()> row) {
   plan.push_back(ShowTab(tab));
-  plan.push_back(WaitFor("the list", [] { return true; }, 1));
+  plan.push_back(WaitFor(
+      "the list", [] { return true; }, 1));
   plan.push_back(Press(std::string("a row of ") + tab, std::move(row)));
   BuyFromPanel(plan);
   plan.push_back(ShowTab("MembershipTab"));
@@ -614,8 +660,8 @@ bool ScriptedPlayer::PlanRepair(Tasks& plan) {
     Equip(plan, kWrench);
     plan.push_back(Walk("walk to a broken station", m->pos->position(), 0.3f));
     plan.push_back(Look("look at the station", m->transform().position() + Vec3{0, 1.f, 0}));
-    plan.push_back(Hold("repair", [this] { return hud_->RepairButton; }, [ref] { return !ref || ref->isRepaired; },
-                        3.4));
+    plan.push_back(Hold(
+        "repair", [this] { return hud_->RepairButton; }, [ref] { return !ref || ref->isRepaired; }, 3.4));
     ++counts_.repairs;
     return true;
   }
@@ -636,9 +682,11 @@ bool ScriptedPlayer::PlanCleaning(Tasks& plan) {
     if (game::PlayerManager::instance && game::PlayerManager::instance->garbage_item.get() == &go) continue;
     // A smell a customer picked up at a machine leaves with the customer.
     if (go.transform().parent() && go.GetComponentInParent<game::Customer>()) continue;
-    if (std::any_of(avoided_.begin(), avoided_.end(), [&go](const Avoided& a) { return a.piece.get() == &go; }))
+    if (std::any_of(avoided_.begin(), avoided_.end(),
+                    [&go](const Avoided& a) { return a.piece.get() == &go; }))
       continue;
-    const float d = Flat(at, go.transform().position()) + std::uniform_real_distribution<float>(0, 0.5f)(rng_);
+    const float d =
+        Flat(at, go.transform().position()) + std::uniform_real_distribution<float>(0, 0.5f)(rng_);
     if (d < bestDistance) {
       bestDistance = d;
       best = &go;
@@ -653,12 +701,15 @@ bool ScriptedPlayer::PlanCleaning(Tasks& plan) {
     Equip(plan, kHands);
     plan.push_back(Walk("walk to garbage", Floor(where), 1.2f));
     plan.push_back(Look("look at the garbage", CentreOf(*best)));
-    plan.push_back(Press("pick up", [this] { return hud_->PickupButton; }, 3));
-    plan.push_back(WaitFor("into the can", [ref] { return !ref; }, 3));
+    plan.push_back(Press(
+        "pick up", [this] { return hud_->PickupButton; }, 3));
+    plan.push_back(WaitFor(
+        "into the can", [ref] { return !ref; }, 3));
   } else if (best->CompareTag("dirt")) {
     Equip(plan, kBroom);
     plan.push_back(Walk("walk to dirt", Floor(where), 0.6f));
-    plan.push_back(Hold("sweep", [this] { return hud_->BroomButton; }, [ref] { return !ref; }, 4));
+    plan.push_back(Hold(
+        "sweep", [this] { return hud_->BroomButton; }, [ref] { return !ref; }, 4));
   } else {
     Equip(plan, kSpray);
     // A smell hangs over a station: stand where its user stands.
@@ -675,7 +726,8 @@ bool ScriptedPlayer::PlanCleaning(Tasks& plan) {
     // Then as close as the station lets the spray come.
     plan.push_back(Walk("close in on the smell", Floor(where), 0.9f, 2.f, 6));
     plan.push_back(Look("face the smell", where));
-    plan.push_back(Hold("spray", [this] { return hud_->SprayButton; }, [ref] { return !ref; }, 4));
+    plan.push_back(Hold(
+        "spray", [this] { return hud_->SprayButton; }, [ref] { return !ref; }, 4));
   }
   return true;
 }
@@ -741,7 +793,8 @@ void ScriptedPlayer::PlanStore() {
         for (std::size_t i = 0; i < marketing->billBoardPrices.size(); ++i) {
           if (W().prefs().GetInt("BillBoardStatus" + std::to_string(i), 0) == 1) continue;
           if (static_cast<float>(marketing->billBoardPrices[i]) > cash - 2 * Reserve()) break;
-          UseRegisterTab(plan, "AdvertsTab", [name = "AdvertButton" + std::to_string(i)] { return ShownButton(name); });
+          UseRegisterTab(plan, "AdvertsTab",
+                         [name = "AdvertButton" + std::to_string(i)] { return ShownButton(name); });
           ++counts_.billboards;
           managed = true;
           break;
@@ -752,11 +805,13 @@ void ScriptedPlayer::PlanStore() {
         const bool work = mess >= kCleanAt || !openHours;
         const bool broken = std::any_of(store->PurchasedMachines.begin(), store->PurchasedMachines.end(),
                                         [](const game::Recycling_Mechine* m) { return m && !m->isRepaired; });
-        if ((work || broken || (openHours && !store->isShopOpen)) && Now() - registerEmptySince_ > kRegisterIdle) {
+        if ((work || broken || (openHours && !store->isShopOpen)) &&
+            Now() - registerEmptySince_ > kRegisterIdle) {
           plan.push_back(Press("leave the register", [this] { return hud_->LeaveCounter; }));
           registerEmptySince_ = -1;
         } else {
-          plan.push_back(Idle("customers", [reg] { return reg && !reg->CustomerQueue.empty(); }, 2));
+          plan.push_back(Idle(
+              "customers", [reg] { return reg && !reg->CustomerQueue.empty(); }, 2));
         }
       }
     }
@@ -767,18 +822,21 @@ void ScriptedPlayer::PlanStore() {
   // On foot.
   if (hud_->skipTimeBtn && IsShown(hud_->skipTimeBtn) && !openHours && store->CustomersSpawned.empty()) {
     engine::Button* skip = hud_->skipTimeBtn->GetComponent<engine::Button>();
-    if (skip && skip->onClick.listenerCount() > 0) plan.push_back(Press("skip the night", [skip] { return skip; }));
+    if (skip && skip->onClick.listenerCount() > 0)
+      plan.push_back(Press("skip the night", [skip] { return skip; }));
   }
   if (plan.empty() && !store->isShopOpen && hour >= static_cast<float>(store->ShopOpenTime) - 1 &&
       hour < static_cast<float>(store->ShopCloseTime)) {
     if (engine::GameObject* zone = Shown("DoorZone")) {
       const Vec3 inside = zone->transform().position() + Vec3{0, 0, 1.2f};
       plan.push_back(Walk("walk to the doors", inside, 0.4f));
-      plan.push_back(Press("open the doors", [this] { return hud_->DoorButton; }, 3));
+      plan.push_back(Press(
+          "open the doors", [this] { return hud_->DoorButton; }, 3));
     }
   }
   if (plan.empty() && !(lineWaiting && openHours)) PlanRepair(plan);
-  if (plan.empty() && (!lineWaiting || mess >= 0.6f) && (mess >= kCleanAt / 2 || !openHours)) PlanCleaning(plan);
+  if (plan.empty() && (!lineWaiting || mess >= 0.6f) && (mess >= kCleanAt / 2 || !openHours))
+    PlanCleaning(plan);
   if (plan.empty()) AtTheRegister(plan);
   for (Task& t : plan) tasks_.push_back(std::move(t));
 }

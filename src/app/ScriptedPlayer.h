@@ -85,15 +85,15 @@ class ScriptedPlayer : public engine::Component {
   static constexpr float kWalkWithin = 20.f;      // degrees off the heading below which the thumb pushes
   static constexpr float kAimed = 1.f;            // degrees: looking at the target
   static constexpr double kMenuWait = 0.5;        // real seconds the menu is up before Play
-  static constexpr float kCleanAt = 0.2f;         // meter fill at which the player leaves the register to clean
-  static constexpr double kRegisterIdle = 8;      // game seconds of an empty line before leaving for work
-  static constexpr double kAvoidSeconds = 90;     // game seconds a piece of mess it failed at is left alone
+  static constexpr float kCleanAt = 0.2f;      // meter fill at which the player leaves the register to clean
+  static constexpr double kRegisterIdle = 8;   // game seconds of an empty line before leaving for work
+  static constexpr double kAvoidSeconds = 90;  // game seconds a piece of mess it failed at is left alone
 
  private:
   struct Task {
     std::string what;
-    double seconds = 0;    // game seconds it may take
-    double started = -1;   // game time of its first frame
+    double seconds = 0;   // game seconds it may take
+    double started = -1;  // game time of its first frame
     std::function<Status()> step;
     bool doneOnTimeout = false;  // a wait that may simply end
   };

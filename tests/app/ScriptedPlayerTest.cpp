@@ -47,7 +47,8 @@ class ScriptedPlayerScene : public scenes_test::SceneTest {
 TEST_F(ScriptedPlayerScene, APauseMidTaskIsResumedAndTheDayGoesOn) {
   ASSERT_NE(player_, nullptr);
   ASSERT_TRUE(RunUntil(60, [&] { return store().isShopOpen; })) << "the player opens the doors";
-  ASSERT_TRUE(RunUntil(60, [&] { return !player_->task().empty() && player_->task() != "press ResumeButton"; }));
+  ASSERT_TRUE(
+      RunUntil(60, [&] { return !player_->task().empty() && player_->task() != "press ResumeButton"; }));
 
   engine::Button* pause = hud().pauseButton->GetComponent<engine::Button>();
   ASSERT_TRUE(pause && pause->Click());

@@ -28,6 +28,7 @@
 #include "player/PlayerManager.h"
 #include "player/TrackPad.h"
 #include "player/WrenchHandler.h"
+#include "scenario/Fingers.h"
 #include "scenes/SceneFixture.h"
 #include "store/LevelUpManager.h"
 #include "store/Recycling_Manager.h"
@@ -38,16 +39,11 @@ using namespace game;
 using engine::Vec2;
 using engine::Vec3;
 
+using scenario_test::Flat;
+
 namespace {
 
-constexpr float kMaxTurnPerFrame = 6.f;  // degrees a thumb turns the view in one frame
-constexpr float kWalkWithin = 20.f;      // degrees off the target below which the player walks
-constexpr float kAimed = 1.f;            // degrees: looking at the target
-constexpr double kGiveUp = 30;           // game seconds for any one leg of the round
-
-float Wrap(float degrees) { return std::remainder(degrees, 360.f); }
-float YawOf(Vec3 d) { return std::atan2(d.x, d.z) * engine::math::kRad2Deg; }
-float Flat(Vec3 a, Vec3 b) { return glm::distance(Vec2{a.x, a.z}, Vec2{b.x, b.z}); }
+constexpr double kGiveUp = 30;  // game seconds for any one leg of the round
 
 }  // namespace
 
@@ -59,8 +55,10 @@ struct WalkCase {
 };
 void PrintTo(const WalkCase& c, std::ostream* os) { *os << c.what; }
 
-class PlayerWalk : public scenes_test::SceneTest, public ::testing::WithParamInterface<WalkCase> {
+class PlayerWalk : public scenario_test::FingerTest, public ::testing::WithParamInterface<WalkCase> {
  protected:
+  PlayerWalk() : FingerTest(kGiveUp) {}
+
   void SetUp() override {
     SceneTest::SetUp();
     if (GetParam().shuffled) {
@@ -77,84 +75,7 @@ class PlayerWalk : public scenes_test::SceneTest, public ::testing::WithParamInt
     world().prefs().SetFloat("Time", 12.f);
     LoadTrellwick();
     Frames(2);
-    body_ = &Obj("Player").transform();
-    look_ = &Get<engine::TouchLook>("Player");
-    walk_ = &Get<engine::FirstPersonController>("Player");
-    stick_ = &Get<engine::VirtualJoystick>("Joystick");
-    pad_ = &Get<TrackPad>("TouchLook");
-    const engine::Screen& s = engine::platform().screen();
-    screen_ = {static_cast<float>(s.width()), static_cast<float>(s.height())};
-    stickCentre_ = Get<engine::Rect>("Joystick").ScreenRect(screen_).center();
-    padRect_ = Get<engine::Rect>("TouchLook").ScreenRect(screen_);
-    padFinger_ = padRect_.center();
-    last_ = body_->position();
-  }
-
-  // One frame, checking that the body only walked.
-  void Frame() {
-    Frames(1);
-    const Vec3 now = body_->position();
-    const float allowed =
-        walk_->walkSpeed * walk_->sprintMultiplier * static_cast<float>(world().fixedStep());
-    EXPECT_LE(Flat(last_, now), allowed * 1.01f) << "the player jumped";
-    last_ = now;
-  }
-
-  float Yaw() const { return YawOf(body_->forward()); }
-  Vec3 Eye() { return Get<engine::Camera>("PlayerCamera").transform().position(); }
-
-  // A thumb drag on the look pad toward the wanted turn, at most a few
-  // degrees a frame; the finger starts again from the middle at the pad's edge.
-  void DragLook(float yawError, float pitchError) {
-    const float perPixel = engine::TouchLook::kDegreesPerPixel;
-    const float yaw = std::clamp(yawError, -kMaxTurnPerFrame, kMaxTurnPerFrame);
-    const float pitch = std::clamp(pitchError, -kMaxTurnPerFrame, kMaxTurnPerFrame);
-    const Vec2 delta{yaw / (look_->sensitivityX * perPixel), pitch / (look_->sensitivityY * perPixel)};
-    if (!padRect_.Contains(padFinger_ + delta)) padFinger_ = padRect_.center();
-    padFinger_ += delta;
-    pad_->OnDrag({padFinger_, delta, kPadFinger});
-  }
-
-  // The walking thumb: pushed to the top of the stick, or let go.
-  void Thumb(bool forward) {
-    if (forward && !stick_->held()) {
-      ASSERT_TRUE(stick_->OnPointerDown({stickCentre_, {0, 0}, kStickFinger}));
-      const Vec2 top{0, stick_->radiusPixels()};
-      stick_->OnDrag({stickCentre_ + top, top, kStickFinger});
-    } else if (!forward && stick_->held()) {
-      stick_->OnPointerUp({stickCentre_, {0, 0}, kStickFinger});
-    }
-  }
-
-  // Walks until the body is within `stopAt` metres (on the floor) of target:
-  // turning toward it, and walking while roughly facing it.
-  void WalkTo(Vec3 target, float stopAt) {
-    const double until = world().time().time() + kGiveUp;
-    while (Flat(body_->position(), target) > stopAt) {
-      ASSERT_LT(world().time().time(), until) << "the player did not get there";
-      const float error = Wrap(YawOf(target - body_->position()) - Yaw());
-      if (std::abs(error) > 0.5f) DragLook(error, 0);
-      Thumb(std::abs(error) < kWalkWithin);
-      Frame();
-    }
-    Thumb(false);
-    Frame();
-  }
-
-  // Turns and pitches the view until the screen centre is on `point`.
-  void LookAt(Vec3 point) {
-    const double until = world().time().time() + kGiveUp;
-    for (;;) {
-      ASSERT_LT(world().time().time(), until) << "the player could not look there";
-      const Vec3 d = point - Eye();
-      const float yawError = Wrap(YawOf(d) - Yaw());
-      const float pitch = std::atan2(d.y, glm::length(Vec2{d.x, d.z})) * engine::math::kRad2Deg;
-      const float pitchError = pitch - look_->vertical();
-      if (std::abs(yawError) < kAimed && std::abs(pitchError) < kAimed) break;
-      DragLook(yawError, pitchError);
-      Frame();
-    }
-    Frame();  // the ray looks along the new view
+    BindControls();
   }
 
   // The button a finger at the middle of `button` on screen would press.
@@ -169,16 +90,6 @@ class PlayerWalk : public scenes_test::SceneTest, public ::testing::WithParamInt
     for (int i = 0; i < 10 && !button.gameObject().activeInHierarchy(); ++i) Frame();
     return button.gameObject().activeInHierarchy();
   }
-
-  static constexpr int kStickFinger = 1, kPadFinger = 2;
-  engine::Transform* body_ = nullptr;
-  engine::TouchLook* look_ = nullptr;
-  engine::FirstPersonController* walk_ = nullptr;
-  engine::VirtualJoystick* stick_ = nullptr;
-  TrackPad* pad_ = nullptr;
-  Vec2 screen_{0, 0}, stickCentre_{0, 0}, padFinger_{0, 0};
-  engine::PixelRect padRect_;
-  Vec3 last_{0, 0, 0};
 };
 
 TEST_P(PlayerWalk, PicksUpGarbageThenRepairsABrokenMachineWithTheWrench) {

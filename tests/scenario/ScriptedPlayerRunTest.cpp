@@ -14,12 +14,12 @@
 #include <vector>
 
 #include "app/Headless.h"
+#include "app/RunFixture.h"
 #include "app/ScriptedPlayer.h"
 #include "engine/object/World.h"
-#include "scenes/SceneFixture.h"
 #include "scenario/StoreInvariants.h"
+#include "scenes/SceneFixture.h"
 #include "store/Recycling_Manager.h"
-#include "app/RunFixture.h"
 
 namespace {
 
@@ -165,8 +165,9 @@ TEST_F(ScriptedPlayerRun, TheSameSeedPlaysTheSameDaysAndAnotherSeedOthers) {
   ASSERT_EQ(a.status, 0) << a.err;
   ASSERT_EQ(a.days.size(), 3u);
   EXPECT_EQ(app_test::DayLines(a.out), app_test::DayLines(b.out));
-  EXPECT_EQ(app_test::Differences(app_test::ReadSave(saves_.path() / "a"), app_test::ReadSave(saves_.path() / "b")),
-            "");
+  EXPECT_EQ(
+      app_test::Differences(app_test::ReadSave(saves_.path() / "a"), app_test::ReadSave(saves_.path() / "b")),
+      "");
   EXPECT_NE(app_test::DayLines(a.out), app_test::DayLines(c.out));
 }
 

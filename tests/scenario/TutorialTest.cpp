@@ -34,6 +34,7 @@
 #include "engine/ui/UI.h"
 #include "player/PlayerManager.h"
 #include "player/TrackPad.h"
+#include "scenario/Fingers.h"
 #include "scenes/SceneFixture.h"
 #include "scenes/TrellwickConfig.h"
 #include "store/CashCounterManager.h"
@@ -52,19 +53,12 @@ using engine::Vec3;
 
 namespace {
 
-constexpr float kMaxTurnPerFrame = 6.f;  // degrees a thumb turns the view in one frame
-constexpr float kWalkWithin = 20.f;      // degrees off the target below which the player walks
-constexpr float kAimed = 1.f;            // degrees: looking at the target
-constexpr double kGiveUp = 40;           // game seconds for any one leg or wait
+constexpr double kGiveUp = 40;  // game seconds for any one leg or wait
 
 // What the tutorial's steps give (the store's price at "Purchase store!" is
 // the grant of the first step) and the counter's first sale: the first
 // customer of the tutorial always asks for Paper.
 constexpr float kGrant = 10000, kStepReward = 100, kPaperSale = 50;
-
-float Wrap(float degrees) { return std::remainder(degrees, 360.f); }
-float YawOf(Vec3 d) { return std::atan2(d.x, d.z) * engine::math::kRad2Deg; }
-float Flat(Vec3 a, Vec3 b) { return glm::distance(Vec2{a.x, a.z}, Vec2{b.x, b.z}); }
 
 using scenes_test::ShippedConfig;
 
@@ -78,8 +72,10 @@ struct PlayCase {
 };
 void PrintTo(const PlayCase& c, std::ostream* os) { *os << c.what; }
 
-class Tutorial : public scenes_test::SceneTest, public ::testing::WithParamInterface<PlayCase> {
+class Tutorial : public scenario_test::FingerTest, public ::testing::WithParamInterface<PlayCase> {
  protected:
+  Tutorial() : FingerTest(kGiveUp) {}
+
   void SetUp() override {
     SceneTest::SetUp();
     Restart();
@@ -99,40 +95,21 @@ class Tutorial : public scenes_test::SceneTest, public ::testing::WithParamInter
     game::scenes::RegisterScenes(world().scenes());
     LoadTrellwick();
     Frames(2);
-    body_ = &Obj("Player").transform();
-    look_ = &Get<engine::TouchLook>("Player");
-    walk_ = &Get<engine::FirstPersonController>("Player");
-    stick_ = &Get<engine::VirtualJoystick>("Joystick");
-    pad_ = &Get<TrackPad>("TouchLook");
+    BindControls();
     block_ = &Obj("CamBlock");
-    const engine::Screen& s = engine::platform().screen();
-    screen_ = {static_cast<float>(s.width()), static_cast<float>(s.height())};
-    stickCentre_ = Get<engine::Rect>("Joystick").ScreenRect(screen_).center();
-    padRect_ = Get<engine::Rect>("TouchLook").ScreenRect(screen_);
-    padFinger_ = padRect_.center();
-    last_ = body_->position();
   }
 
   TutorialManager& tutorial() { return *TutorialManager::instance; }
   UIManager& hud() { return *UIManager::instance; }
   float Cash() const { return Recycling_Manager::Cash(); }
 
-  // One frame, checking that the body only walked.
-  void Frame() {
-    Frames(1);
-    const Vec3 now = body_->position();
-    const float allowed =
-        walk_->walkSpeed * walk_->sprintMultiplier * static_cast<float>(world().fixedStep());
-    EXPECT_LE(Flat(last_, now), allowed * 1.01f) << "the player jumped";
-    last_ = now;
-  }
   void For(double seconds) {
     const double until = world().time().time() + seconds;
     while (world().time().time() < until) Frame();
   }
 
   // The camera guidance holds the look (CamBlock shown): the player waits.
-  bool Guided() const { return block_->activeInHierarchy(); }
+  bool Guided() const override { return block_->activeInHierarchy(); }
   void WaitForTheView() {
     const double until = world().time().time() + kGiveUp;
     while (Guided()) {
@@ -142,72 +119,6 @@ class Tutorial : public scenes_test::SceneTest, public ::testing::WithParamInter
     }
   }
 
-  float Yaw() const { return YawOf(body_->forward()); }
-  Vec3 Eye() { return Get<engine::Camera>("PlayerCamera").transform().position(); }
-
-  // A thumb drag on the look pad toward the wanted turn, at most a few
-  // degrees a frame; the finger starts again from the middle at the pad's edge.
-  void DragLook(float yawError, float pitchError) {
-    const float perPixel = engine::TouchLook::kDegreesPerPixel;
-    const float yaw = std::clamp(yawError, -kMaxTurnPerFrame, kMaxTurnPerFrame);
-    const float pitch = std::clamp(pitchError, -kMaxTurnPerFrame, kMaxTurnPerFrame);
-    const Vec2 delta{yaw / (look_->sensitivityX * perPixel), pitch / (look_->sensitivityY * perPixel)};
-    if (!padRect_.Contains(padFinger_ + delta)) padFinger_ = padRect_.center();
-    padFinger_ += delta;
-    pad_->OnDrag({padFinger_, delta, kPadFinger});
-  }
-
-  // The walking thumb: pushed to the top of the stick, or let go.
-  void Thumb(bool forward) {
-    if (forward && !stick_->held()) {
-      ASSERT_TRUE(stick_->OnPointerDown({stickCentre_, {0, 0}, kStickFinger})) << "the joystick is not there";
-      const Vec2 top{0, stick_->radiusPixels()};
-      stick_->OnDrag({stickCentre_ + top, top, kStickFinger});
-    } else if (!forward && stick_->held()) {
-      stick_->OnPointerUp({stickCentre_, {0, 0}, kStickFinger});
-    }
-  }
-
-  // Walks until the body is within `stopAt` metres (on the floor) of target:
-  // turning toward it, walking while roughly facing it, waiting while the
-  // guidance holds the view.
-  void WalkTo(Vec3 target, float stopAt) {
-    const double until = world().time().time() + kGiveUp;
-    while (Flat(body_->position(), target) > stopAt) {
-      ASSERT_LT(world().time().time(), until) << "the player did not get there";
-      if (Guided()) {
-        Thumb(false);
-        Frame();
-        continue;
-      }
-      const float error = Wrap(YawOf(target - body_->position()) - Yaw());
-      if (std::abs(error) > 0.5f) DragLook(error, 0);
-      Thumb(std::abs(error) < kWalkWithin);
-      Frame();
-    }
-    Thumb(false);
-    Frame();
-  }
-
-  // Turns and pitches the view until the screen centre is on `point`.
-  void LookAt(Vec3 point) {
-    const double until = world().time().time() + kGiveUp;
-    for (;;) {
-      ASSERT_LT(world().time().time(), until) << "the player could not look there";
-      if (Guided()) {
-        Frame();
-        continue;
-      }
-      const Vec3 d = point - Eye();
-      const float yawError = Wrap(YawOf(d) - Yaw());
-      const float pitch = std::atan2(d.y, glm::length(Vec2{d.x, d.z})) * engine::math::kRad2Deg;
-      const float pitchError = pitch - look_->vertical();
-      if (std::abs(yawError) < kAimed && std::abs(pitchError) < kAimed) break;
-      DragLook(yawError, pitchError);
-      Frame();
-    }
-    Frame();  // the ray looks along the new view
-  }
   Vec3 CentreOf(const char* name) { return Obj(name).GetComponent<engine::Collider>()->bounds().center; }
 
   // Waits (a few seconds at most) for the object to show.
@@ -263,18 +174,9 @@ class Tutorial : public scenes_test::SceneTest, public ::testing::WithParamInter
     Press(toolButton);
   }
 
-  static constexpr int kStickFinger = 1, kPadFinger = 2;
   std::shared_ptr<engine::MemoryPrefBackend::Table> save_ =
       std::make_shared<engine::MemoryPrefBackend::Table>();
-  engine::Transform* body_ = nullptr;
-  engine::TouchLook* look_ = nullptr;
-  engine::FirstPersonController* walk_ = nullptr;
-  engine::VirtualJoystick* stick_ = nullptr;
-  TrackPad* pad_ = nullptr;
   engine::GameObject* block_ = nullptr;
-  Vec2 screen_{0, 0}, stickCentre_{0, 0}, padFinger_{0, 0};
-  engine::PixelRect padRect_;
-  Vec3 last_{0, 0, 0};
 };
 
 TEST_P(Tutorial, ANewPlayerPlaysItThroughAndTheNextGameStartsWithoutIt) {
