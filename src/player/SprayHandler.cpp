@@ -26,30 +26,17 @@ void SprayWidgets(bool on) {
   }
 }
 
-void Holding(bool on) {
-  if (PlayerManager* player = PlayerManager::instance) player->HoldingSomthing = on;
-}
-
-// The tutorial manager while the tutorial runs and stands at `step`, else
-// null.
-TutorialManager* TutorialAt(int step) {
-  const Recycling_Manager* store = Recycling_Manager::instance;
-  TutorialManager* tutorial = TutorialManager::instance;
-  if (!store || !store->IsTutorial || !tutorial || tutorial->step != step) return nullptr;
-  return tutorial;
-}
-
 }  // namespace
 
 void SprayHandler::EquipSpray() {
-  if (TutorialManager* tutorial = TutorialAt(kEquipStep)) tutorial->Continue();
+  if (TutorialManager* tutorial = tools::TutorialAt(kEquipStep)) tutorial->Continue();
   SprayWidgets(true);
-  Holding(true);
+  tools::Holding(true);
   tools::Show(Spray, true);
 }
 
 void SprayHandler::UnEquipSpray() {
-  Holding(false);
+  tools::Holding(false);
   SprayWidgets(false);
   tools::Show(Spray, false);
   tools::Show(Particles, false);
@@ -97,7 +84,7 @@ void SprayHandler::Update() {
   engine::Transform* root = emitter->transform().parent();
   engine::Destroy(root ? root->gameObject() : emitter->gameObject());
   smellTemp = nullptr;
-  if (TutorialManager* tutorial = TutorialAt(kRemoveStep)) tutorial->Continue();
+  if (TutorialManager* tutorial = tools::TutorialAt(kRemoveStep)) tutorial->Continue();
 }
 
 }  // namespace game

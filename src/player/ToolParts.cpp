@@ -4,6 +4,9 @@
 #include <charconv>
 
 #include "engine/physics/Collider.h"
+#include "player/PlayerManager.h"
+#include "store/Recycling_Manager.h"
+#include "tutorial/TutorialManager.h"
 
 namespace game::tools {
 
@@ -30,5 +33,16 @@ void RestartTrigger(engine::Component& tool) {
 void LogInfo(std::string_view prefix, float value) { WriteLine(prefix, value); }
 
 void LogInfo(std::string_view prefix, int value) { WriteLine(prefix, value); }
+
+void Holding(bool on) {
+  if (PlayerManager* player = PlayerManager::instance) player->HoldingSomthing = on;
+}
+
+TutorialManager* TutorialAt(int step) {
+  const Recycling_Manager* store = Recycling_Manager::instance;
+  TutorialManager* tutorial = TutorialManager::instance;
+  if (!store || !store->IsTutorial || !tutorial || tutorial->step != step) return nullptr;
+  return tutorial;
+}
 
 }  // namespace game::tools

@@ -5,6 +5,10 @@
 
 #include "engine/object/World.h"
 
+namespace game {
+class TutorialManager;
+}  // namespace game
+
 namespace game::tools {
 
 // Shows or hides an optional object, or the object of an optional widget.
@@ -14,6 +18,13 @@ inline void Show(engine::GameObject* go, bool on) {
 inline void Show(engine::Component* widget, bool on) {
   if (widget) widget->gameObject().SetActive(on);
 }
+
+// Marks the hands as holding a tool (or free again) for the look ray's rules.
+void Holding(bool on);
+
+// The tutorial manager while the tutorial runs and stands at `step`, else
+// null: the tools complete the steps that ask for them.
+TutorialManager* TutorialAt(int step);
 
 // Disables and at once re-enables the collider on the tool's own object: its
 // contacts end now (with their exits), and the pieces still overlapping

@@ -34,19 +34,10 @@ Recycling_Mechine* MachineOf(const engine::Collider& c) {
   return c.gameObject().GetComponentInParent<Recycling_Mechine>();
 }
 
-// The tutorial manager while the tutorial runs and stands at `step`, else
-// null.
-TutorialManager* TutorialAt(int step) {
-  const Recycling_Manager* store = Recycling_Manager::instance;
-  TutorialManager* tutorial = TutorialManager::instance;
-  if (!store || !store->IsTutorial || !tutorial || tutorial->step != step) return nullptr;
-  return tutorial;
-}
-
 }  // namespace
 
 void WrenchHandler::EquipWrench() {
-  if (TutorialManager* tutorial = TutorialAt(kEquipStep)) tutorial->Continue();
+  if (TutorialManager* tutorial = tools::TutorialAt(kEquipStep)) tutorial->Continue();
   if (PlayerManager* player = PlayerManager::instance) player->HoldingSomthing = true;
   tools::Show(Wrench, true);
 }
@@ -129,7 +120,7 @@ engine::Routine WrenchHandler::Repairing() {
   stopRepairing();
   if (LevelUpManager* levels = LevelUpManager::instance) levels->Xp(levels->Xp() + kRepairPoints);
   if (SfxManager* sfx = SfxManager::instance) sfx->Play(sfx->points);
-  if (TutorialManager* tutorial = TutorialAt(kRepairStep)) tutorial->Continue();
+  if (TutorialManager* tutorial = tools::TutorialAt(kRepairStep)) tutorial->Continue();
   tools::RestartTrigger(*this);
 }
 

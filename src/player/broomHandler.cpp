@@ -30,32 +30,19 @@ void BroomWidgets(bool on) {
   }
 }
 
-void Holding(bool on) {
-  if (PlayerManager* player = PlayerManager::instance) player->HoldingSomthing = on;
-}
-
-// The tutorial manager while the tutorial runs and stands at `step`, else
-// null.
-TutorialManager* TutorialAt(int step) {
-  const Recycling_Manager* store = Recycling_Manager::instance;
-  TutorialManager* tutorial = TutorialManager::instance;
-  if (!store || !store->IsTutorial || !tutorial || tutorial->step != step) return nullptr;
-  return tutorial;
-}
-
 }  // namespace
 
 void broomHandler::EquipBroom() {
-  if (TutorialManager* tutorial = TutorialAt(kEquipStep)) tutorial->Continue();
+  if (TutorialManager* tutorial = tools::TutorialAt(kEquipStep)) tutorial->Continue();
   BroomWidgets(true);
-  Holding(true);
+  tools::Holding(true);
   tools::Show(Broom, true);
 }
 
 void broomHandler::UnEquipBroom() {
   if (BroomAnim) BroomAnim->SetBool(kCleanParam, false);
   BroomWidgets(false);
-  Holding(false);
+  tools::Holding(false);
   tools::Show(Broom, false);
   tools::Show(Particles, false);
   brooming = false;
@@ -101,7 +88,7 @@ void broomHandler::Update() {
   engine::Transform* root = sprite->transform().parent();
   engine::Destroy(root ? root->gameObject() : sprite->gameObject());
   dirtTemp = nullptr;
-  if (TutorialManager* tutorial = TutorialAt(kSweepStep)) {
+  if (TutorialManager* tutorial = tools::TutorialAt(kSweepStep)) {
     const int sweptBefore = tutorial->CleanCounter++;
     if (sweptBefore == kSweptBeforeLast) tutorial->Continue();
   }
