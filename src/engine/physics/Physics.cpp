@@ -484,26 +484,19 @@ bool Physics::Raycast(const Ray& rayIn, RaycastHit& hit, float maxDistance, Laye
 
 std::size_t Physics::OverlapSphere(const Vec3& center, float radius, std::vector<Collider*>& results,
                                    LayerMask mask, bool hitTriggers) const {
-  results.clear();
   Sync();
-  const Shape q = Shape::Sphere(center, radius);
-  picked_.clear();
-  Candidates(CellGrid::Cover(q.aabb), [&](std::uint32_t i) {
-    const Proxy& p = proxies_[i];
-    if (!q.aabb.Intersects(p.aabb)) return;
-    if (!OnMask(*p.object, mask) || (!hitTriggers && p.trigger)) return;
-    if (shape::Overlap(q, p.shape)) picked_.push_back(i);
-  });
-  std::sort(picked_.begin(), picked_.end());
-  for (const std::uint32_t i : picked_) results.push_back(proxies_[i].collider);
-  return results.size();
+  return Overlap(Shape::Sphere(center, radius), results, mask, hitTriggers);
 }
 
 std::size_t Physics::OverlapBox(const Vec3& center, const Vec3& halfExtents, std::vector<Collider*>& results,
                                 const Quat& orientation, LayerMask mask, bool hitTriggers) const {
-  results.clear();
   Sync();
-  const Shape q = Shape::Box(center, glm::normalize(orientation), halfExtents);
+  return Overlap(Shape::Box(center, glm::normalize(orientation), halfExtents), results, mask, hitTriggers);
+}
+
+std::size_t Physics::Overlap(const Shape& q, std::vector<Collider*>& results, LayerMask mask,
+                             bool hitTriggers) const {
+  results.clear();
   picked_.clear();
   Candidates(CellGrid::Cover(q.aabb), [&](std::uint32_t i) {
     const Proxy& p = proxies_[i];

@@ -194,6 +194,10 @@ class Physics {
   void Deliver(EventKind kind, Collider& self, const Ref<Collider>& other, bool requireActive,
                const Valid& valid);
 
+  // The colliders on the mask (triggers only with hitTriggers) that overlap
+  // the query shape, in proxy order, into results (cleared first).
+  std::size_t Overlap(const Shape& q, std::vector<Collider*>& results, LayerMask mask,
+                      bool hitTriggers) const;
   // Non-trigger colliders on the mask whose bounds meet region, other than
   // those in exclude's subtree (the character controller's own).
   void CollectSolids(const Bounds& region, LayerMask mask, const Transform* exclude,
