@@ -179,22 +179,17 @@ void World::RunUpdates(bool late) {
 
 void World::SyncLists(Component& c) {
   if (tearingDown_) return;  // the lists are dropped with the world
-  const bool update = c.runnable_ && c.wantsUpdate_;
-  if (update != c.inUpdateList_) {
-    c.inUpdateList_ = update;
-    if (update)
-      updateList_.Insert(c);
+  const auto sync = [&c](HookList& list, bool wants, bool& listed) {
+    const bool want = c.runnable_ && wants;
+    if (want == listed) return;
+    listed = want;
+    if (want)
+      list.Insert(c);
     else
-      updateList_.Erase(c);
-  }
-  const bool lateUpdate = c.runnable_ && c.wantsLateUpdate_;
-  if (lateUpdate != c.inLateList_) {
-    c.inLateList_ = lateUpdate;
-    if (lateUpdate)
-      lateList_.Insert(c);
-    else
-      lateList_.Erase(c);
-  }
+      list.Erase(c);
+  };
+  sync(updateList_, c.wantsUpdate_, c.inUpdateList_);
+  sync(lateList_, c.wantsLateUpdate_, c.inLateList_);
 }
 
 void World::HookList::Insert(Component& c) {
