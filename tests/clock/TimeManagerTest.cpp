@@ -365,10 +365,10 @@ TEST_F(Clock, ARestartResumesEveryEventInTheOrderItLastFired) {
     }
     world().StepFrames(1);
     EXPECT_EQ(resumed, r.resumed);
-    std::string fired;
+    std::string executed;
     for (const game::EventInfo& e : clock->events)
-      if (e.executed) fired += e.eventName;
-    EXPECT_EQ(fired, r.fired);
+      if (e.executed) executed += e.eventName;
+    EXPECT_EQ(executed, r.fired);
     EXPECT_EQ(clock->DayCycleCompleted, r.reArmDone);
     EXPECT_EQ(world().log().Count("Day completed + reset"), 0u) << "the re-arm does not run again";
   }
