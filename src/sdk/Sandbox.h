@@ -49,13 +49,13 @@ class PlatformClasses;
 
 struct SandboxOptions {
   std::uint64_t seed = 1;  // the sandbox's own random source
-  Profile profile;
+  Profile profile{};
   bool offline = false;
   // Where analytics.jsonl is written and remote-config.json is read; empty:
   // no record file, no remote document.
-  std::filesystem::path dataDir;
+  std::filesystem::path dataDir{};
   // The remote document, in place of dataDir/remote-config.json.
-  std::optional<std::filesystem::path> remoteConfig;
+  std::optional<std::filesystem::path> remoteConfig{};
   std::string appsFlyerId = "0000000000000-0000000";  // the device's attribution id
 };
 
