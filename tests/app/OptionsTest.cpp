@@ -14,7 +14,8 @@ TEST(Options, DefaultsWithoutArguments) {
 }
 
 TEST(Options, ReadsEveryFlagInBothSpellings) {
-  auto r = ParseOptions({"--headless", "--days", "10", "--seed=42", "--data-dir", "/tmp/x", "--fresh", "--no-bot"});
+  auto r = ParseOptions(
+      {"--headless", "--days", "10", "--seed=42", "--data-dir", "/tmp/x", "--fresh", "--no-bot"});
   ASSERT_TRUE(r.error.empty()) << r.error;
   EXPECT_TRUE(r.options.headless);
   EXPECT_EQ(r.options.days, 10);
