@@ -72,6 +72,7 @@ struct TraverseCase {
   bool doubleAds, max, admob, interMax, interAdmob, bannerMax, bannerAdmob;
 };
 void PrintTo(const TraverseCase& c, std::ostream* os) { *os << c.name; }
+std::string TraverseName(const ::testing::TestParamInfo<TraverseCase>& param) { return param.param.name; }
 
 class Traverse : public Placeholders, public ::testing::WithParamInterface<TraverseCase> {};
 
@@ -139,7 +140,7 @@ INSTANTIATE_TEST_SUITE_P(
                      false,
                      false,
                      false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    TraverseName);
 
 TEST_F(Placeholders, ShortTextsAreRefusedAndFiftyCharactersAreRead) {
   const std::string doc = R"({"Configs":{"Config":{"SDK_adTimerInter":12}}})";

@@ -34,6 +34,7 @@ struct StartupCase {
 };
 
 void PrintTo(const StartupCase& c, std::ostream* os) { *os << c.name; }
+std::string CaseName(const ::testing::TestParamInfo<StartupCase>& param) { return param.param.name; }
 
 class Startup : public PackageTest, public ::testing::WithParamInterface<StartupCase> {
  public:
@@ -78,38 +79,38 @@ INSTANTIATE_TEST_SUITE_P(
                     .place = "FailSafeOpenAds",
                     .lines = {"OpenAdsManager: Fail Safe for OpenAds No Internet."},
                     .check =
-                        [](PackageTest& t) {
-                          EXPECT_EQ(t.Services().consent().updates(), 0);  // no consent without network
-                          EXPECT_FALSE(t.Firebase().isFirebaseOkToUse());
-                          EXPECT_EQ(t.Services().firebaseApp().checks(), 0);
+                        [](PackageTest& run) {
+                          EXPECT_EQ(run.Services().consent().updates(), 0);  // no consent without network
+                          EXPECT_FALSE(run.Firebase().isFirebaseOkToUse());
+                          EXPECT_EQ(run.Services().firebaseApp().checks(), 0);
                         }},
         StartupCase{.name = "ConsentAnswered",
                     .lines = {"Vantorix: Consent Started.", "Vantorix: Firebase is ready",
                               "Vantorix: Placeholder Json Read from Remote Successfully"},
                     .check =
-                        [](PackageTest& t) {
-                          EXPECT_TRUE(t.Firebase().isFirebaseOkToUse());
-                          EXPECT_TRUE(t.Firebase().remoteConfigApplied());
-                          EXPECT_EQ(t.Services().consent().underAgeTag(), std::optional<bool>(false));
-                          EXPECT_EQ(t.Services().max().hasUserConsent(), std::optional<bool>(true));
-                          EXPECT_EQ(t.Services().admob().userConsent(), std::optional<bool>(true));
-                          EXPECT_TRUE(t.Services().admob().raiseAdEventsOnMainThread());
-                          EXPECT_EQ(t.LoggedContaining("Consent Fail Safe Applied."), 0u);
+                        [](PackageTest& run) {
+                          EXPECT_TRUE(run.Firebase().isFirebaseOkToUse());
+                          EXPECT_TRUE(run.Firebase().remoteConfigApplied());
+                          EXPECT_EQ(run.Services().consent().underAgeTag(), std::optional<bool>(false));
+                          EXPECT_EQ(run.Services().max().hasUserConsent(), std::optional<bool>(true));
+                          EXPECT_EQ(run.Services().admob().userConsent(), std::optional<bool>(true));
+                          EXPECT_TRUE(run.Services().admob().raiseAdEventsOnMainThread());
+                          EXPECT_EQ(run.LoggedContaining("Consent Fail Safe Applied."), 0u);
                         }},
         StartupCase{.name = "ConsentLate",
                     .profile = [](sdk::Profile& p) { p.consent.update = {sdk::Answers("", 6)}; },
                     .lines = {"Vantorix: Consent Fail Safe Applied.",
                               "Consent answered after its fail-safe; the answer is ignored."},
                     .within = 7,
-                    .check = [](PackageTest& t) { EXPECT_EQ(t.Services().consent().formsShown(), 0); }},
+                    .check = [](PackageTest& run) { EXPECT_EQ(run.Services().consent().formsShown(), 0); }},
         StartupCase{
             .name = "ConsentError",
             .profile = [](sdk::Profile& p) { p.consent.update = {sdk::Fails(2, "no consent service", 0.3)}; },
             .lines = {"Vantorix: Error in OnConsentInfoUpdated no consent service"},
             .check =
-                [](PackageTest& t) {
+                [](PackageTest& run) {
                   // The player gave no consent: the networks are told so.
-                  EXPECT_EQ(t.Services().max().hasUserConsent(), std::optional<bool>(false));
+                  EXPECT_EQ(run.Services().max().hasUserConsent(), std::optional<bool>(false));
                 }},
         StartupCase{.name = "ConsentNever",
                     .profile = [](sdk::Profile& p) { p.consent.update = {sdk::NeverAnswers()}; },
@@ -119,10 +120,10 @@ INSTANTIATE_TEST_SUITE_P(
                     .profile = [](sdk::Profile& p) { p.consent.formRequired = true; },
                     .within = 4,
                     .check =
-                        [](PackageTest& t) {
-                          EXPECT_EQ(t.Services().consent().formsShown(), 1);
-                          EXPECT_EQ(t.Services().consent().status(), sdk::ConsentStatus::Obtained);
-                          EXPECT_EQ(t.Services().max().hasUserConsent(), std::optional<bool>(true));
+                        [](PackageTest& run) {
+                          EXPECT_EQ(run.Services().consent().formsShown(), 1);
+                          EXPECT_EQ(run.Services().consent().status(), sdk::ConsentStatus::Obtained);
+                          EXPECT_EQ(run.Services().max().hasUserConsent(), std::optional<bool>(true));
                         }},
         StartupCase{.name = "ConsentAdsNotAllowed",
                     .profile =
@@ -134,9 +135,9 @@ INSTANTIATE_TEST_SUITE_P(
                     .lines = {"Consent: ads may not be requested; Firebase starts all the same."},
                     .within = 4,
                     .check =
-                        [](PackageTest& t) {
-                          EXPECT_EQ(t.Services().max().hasUserConsent(), std::optional<bool>(false));
-                          EXPECT_EQ(t.Services().admob().userConsent(), std::optional<bool>(false));
+                        [](PackageTest& run) {
+                          EXPECT_EQ(run.Services().max().hasUserConsent(), std::optional<bool>(false));
+                          EXPECT_EQ(run.Services().admob().userConsent(), std::optional<bool>(false));
                         }},
         StartupCase{.name = "ConsentFormError",
                     .profile =
@@ -150,56 +151,56 @@ INSTANTIATE_TEST_SUITE_P(
                     .lines = {"Vantorix: Could not resolve all Firebase dependencies: UnavailableMissing",
                               "Vantorix: Network Aavailable."},
                     .check =
-                        [](PackageTest& t) {
-                          EXPECT_FALSE(t.Firebase().isFirebaseOkToUse());
-                          EXPECT_EQ(t.Services().remoteConfig().fetches(), 0);
+                        [](PackageTest& run) {
+                          EXPECT_FALSE(run.Firebase().isFirebaseOkToUse());
+                          EXPECT_EQ(run.Services().remoteConfig().fetches(), 0);
                         }},
         StartupCase{.name = "FetchOk",
                     .remoteAdsConfig = PackageTest::ShippedWith({{"Configs",
                                                                   {{"Config", {{"SDK_adTimerInter", 45}}}}}}),
                     .check =
-                        [](PackageTest& t) {
-                          EXPECT_EQ(t.Facade().adTimerInter, 45);
-                          EXPECT_EQ(t.Services().remoteConfig().lastFetchStatus(),
+                        [](PackageTest& run) {
+                          EXPECT_EQ(run.Facade().adTimerInter, 45);
+                          EXPECT_EQ(run.Services().remoteConfig().lastFetchStatus(),
                                     sdk::LastFetchStatus::Success);
                         }},
         StartupCase{
             .name = "FetchFailed",
             .profile = [](sdk::Profile& p) { p.firebase.fetch = {sdk::Fails(-2, "backend error", 0.5)}; },
             .check =
-                [](PackageTest& t) {
+                [](PackageTest& run) {
                   // The apply step ran with the defaults: the shipped document's values.
-                  EXPECT_TRUE(t.Firebase().remoteConfigApplied());
-                  EXPECT_EQ(t.Facade().adTimerInter, 30);
-                  EXPECT_EQ(t.Services().remoteConfig().lastFetchStatus(), sdk::LastFetchStatus::Failure);
+                  EXPECT_TRUE(run.Firebase().remoteConfigApplied());
+                  EXPECT_EQ(run.Facade().adTimerInter, 30);
+                  EXPECT_EQ(run.Services().remoteConfig().lastFetchStatus(), sdk::LastFetchStatus::Failure);
                 }},
         StartupCase{.name = "FetchNeverAnswers",
                     .profile = [](sdk::Profile& p) { p.firebase.fetch = {sdk::NeverAnswers()}; },
                     .caller = "Call from Timer Logic",
                     .lines = {"Vantorix: Firebase Fail Safe Applied."},
                     .within = 7,
-                    .check = [](PackageTest& t) { EXPECT_FALSE(t.Firebase().remoteConfigApplied()); }},
+                    .check = [](PackageTest& run) { EXPECT_FALSE(run.Firebase().remoteConfigApplied()); }},
         StartupCase{.name = "RemoteAdsConfigOf50Characters",
                     .remoteAdsConfig = Padded(R"({"Configs":{"Config":{"SDK_adTimerInter":20}}})", 50),
                     .check =
-                        [](PackageTest& t) {
-                          EXPECT_EQ(t.LoggedContaining("Placeholder Json Read from Remote"), 0u);
-                          EXPECT_EQ(t.Facade().adTimerInter, 30);  // the shipped document's
+                        [](PackageTest& run) {
+                          EXPECT_EQ(run.LoggedContaining("Placeholder Json Read from Remote"), 0u);
+                          EXPECT_EQ(run.Facade().adTimerInter, 30);  // the shipped document's
                           EXPECT_TRUE(pkg::PlaceholderReader::Instance().root->Default.Inter.Enabled);
                         }},
         StartupCase{.name = "RemoteAdsConfigOf51Characters",
                     .remoteAdsConfig = kValid51,
                     .lines = {"Vantorix: Placeholder Json Read from Remote Successfully"},
                     .check =
-                        [](PackageTest& t) {
-                          EXPECT_EQ(t.Facade().adTimerInter, 20);
+                        [](PackageTest& run) {
+                          EXPECT_EQ(run.Facade().adTimerInter, 20);
                           // The remote tree replaced the whole shipped one.
                           EXPECT_FALSE(pkg::PlaceholderReader::Instance().root->Default.Inter.Enabled);
                         }},
         StartupCase{.name = "RemoteAdsConfigInvalid",
                     .remoteAdsConfig = Padded(R"({"Configs":{"Config":{"SDK_adTimerInter":)", 60),
                     .lines = {"Placeholder Json from Remote refused: (root): parse error"},
-                    .check = [](PackageTest& t) { EXPECT_EQ(t.Facade().adTimerInter, 30); }},
+                    .check = [](PackageTest& run) { EXPECT_EQ(run.Facade().adTimerInter, 30); }},
         StartupCase{.name = "RemoteAdsConfigOversized",
                     .remoteAdsConfig = R"({"Default":{"Name":")" + std::string(300 * 1024, 'x') + R"("}})",
                     .lines = {"Placeholder Json from Remote refused: (root): too large"}},
@@ -210,7 +211,7 @@ INSTANTIATE_TEST_SUITE_P(
                     .remoteAdsConfig = PackageTest::ShippedWith(
                         {{"Configs", {{"Config", {{"SDKmaxWaitToShowOpenAd", 61}}}}}}),
                     .lines = {"Configs.Config.SDKmaxWaitToShowOpenAd: 61 is outside [0, 60] seconds"},
-                    .check = [](PackageTest& t) { EXPECT_FLOAT_EQ(t.Facade().maxWaitToShowOpenAd, 7); }},
+                    .check = [](PackageTest& run) { EXPECT_FLOAT_EQ(run.Facade().maxWaitToShowOpenAd, 7); }},
         // Every answer twice, and from worker threads: each step still happens once.
         StartupCase{.name = "DuplicatedAnswersFromWorkers",
                     .profile =
@@ -230,19 +231,19 @@ INSTANTIATE_TEST_SUITE_P(
                               "The remote configuration fetch answered twice; the second answer is ignored."},
                     .within = 4,
                     .check =
-                        [](PackageTest& t) {
-                          EXPECT_EQ(t.Services().consent().formsShown(), 1);
-                          EXPECT_EQ(t.Services().remoteConfig().fetches(), 1);
-                          EXPECT_EQ(t.Services().firebaseApp().checks(), 1);
-                          EXPECT_TRUE(t.HandOver().MaxSDKInitted);
-                          EXPECT_EQ(t.LoggedContaining("Max SDK Initted."), 1u);
+                        [](PackageTest& run) {
+                          EXPECT_EQ(run.Services().consent().formsShown(), 1);
+                          EXPECT_EQ(run.Services().remoteConfig().fetches(), 1);
+                          EXPECT_EQ(run.Services().firebaseApp().checks(), 1);
+                          EXPECT_TRUE(run.HandOver().MaxSDKInitted);
+                          EXPECT_EQ(run.LoggedContaining("Max SDK Initted."), 1u);
                         }},
         StartupCase{.name = "LaunchAdWantedTheWaitReleases",
                     .remoteAdsConfig = Startup::LaunchAdConfig(),
                     .place = "MaxWaitToSwitchScenes",
                     .lines = {"OpenAdsManager: Scene Switched after Waiting for Ad. 7S"},
                     .within = 10,
-                    .check = [](PackageTest& t) { EXPECT_TRUE(t.HandOver().TimerOverForOpenAdToShow); }},
+                    .check = [](PackageTest& run) { EXPECT_TRUE(run.HandOver().TimerOverForOpenAdToShow); }},
         StartupCase{
             .name = "LaunchAdWantedNoNetworkStarts",
             .profile =
@@ -254,6 +255,6 @@ INSTANTIATE_TEST_SUITE_P(
             .place = "HandOverDeadline",
             .lines = {"OpenAdsManager: The hand-over did not end within 12 s; releasing the main menu."},
             .within = 15}),
-    [](const ::testing::TestParamInfo<StartupCase>& info) { return std::string(info.param.name); });
+    CaseName);
 
 }  // namespace
