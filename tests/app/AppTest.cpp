@@ -74,9 +74,8 @@ TEST(App, FlagsThatEndTheRunBeforeAGame) {
 
 TEST(App, HelpExplainsEveryFlag) {
   const AppRun r = RunWith({"--help"});
-  for (const char* flag :
-       {"--help", "--headless", "--days", "--seed", "--data-dir", "--fresh", "--no-bot", "--verbose", "--sandbox",
-        "--offline", "--remote-config"}) {
+  for (const char* flag : {"--help", "--headless", "--days", "--seed", "--data-dir", "--fresh", "--no-bot",
+                           "--verbose", "--sandbox", "--offline", "--remote-config"}) {
     SCOPED_TRACE(flag);
     const std::size_t at = r.out.find(std::string("  ") + flag);
     ASSERT_NE(at, std::string::npos) << r.out;
@@ -118,10 +117,11 @@ TEST_F(AppRunTest, AFaultySandboxProfileOrRemoteDocumentIsRefusedBeforeTheGame) 
     std::vector<std::string> args;
     std::string fragment;
   };
-  for (const Case& c : {Case{{"--sandbox", profile}, profile + ": max.init[0].latency: -3 is outside"},
-                        Case{{"--sandbox", (files.path() / "none.json").string()}, "none.json: cannot open"},
-                        Case{{"--remote-config", remote}, "remote.json: AdsConfig: expected a text value"},
-                        Case{{"--remote-config", (files.path() / "gone.json").string()}, "gone.json: no such file"}}) {
+  for (const Case& c :
+       {Case{{"--sandbox", profile}, profile + ": max.init[0].latency: -3 is outside"},
+        Case{{"--sandbox", (files.path() / "none.json").string()}, "none.json: cannot open"},
+        Case{{"--remote-config", remote}, "remote.json: AdsConfig: expected a text value"},
+        Case{{"--remote-config", (files.path() / "gone.json").string()}, "gone.json: no such file"}}) {
     std::vector<std::string> args = c.args;
     args.insert(args.end(), {"--no-bot", "--days", "1"});
     const AppRun r = Run(dir, args);

@@ -58,7 +58,7 @@ TEST(Options, RefusesBadInputWithAMessage) {
 
 TEST(Options, UsageListsEveryFlag) {
   const std::string u = app::Usage("junkyard");
-  for (const char* f : {"--help", "--headless", "--days", "--seed", "--data-dir", "--fresh", "--no-bot", "--verbose",
-                        "--sandbox", "--offline", "--remote-config"})
+  for (const char* f : {"--help", "--headless", "--days", "--seed", "--data-dir", "--fresh", "--no-bot",
+                        "--verbose", "--sandbox", "--offline", "--remote-config"})
     EXPECT_NE(u.find(f), std::string::npos) << f;
 }
