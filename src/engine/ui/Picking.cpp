@@ -2,6 +2,7 @@
 
 #include "engine/object/World.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
@@ -56,7 +57,12 @@ bool DrawnAbove(const GameObject& a, const GameObject& b) {
     ta = ta->parent();
     tb = tb->parent();
   }
-  if (!ta->parent()) return ta->gameObject().instanceId() > tb->gameObject().instanceId();
+  if (!ta->parent()) {
+    const int oa = Canvas::RootOrder(ta->gameObject());
+    const int ob = Canvas::RootOrder(tb->gameObject());
+    if (oa != ob) return oa > ob;
+    return ta->gameObject().instanceId() > tb->gameObject().instanceId();
+  }
   return ta->siblingIndex() > tb->siblingIndex();
 }
 

@@ -2,8 +2,10 @@
 // What the pointer is over, for the window and for random-input tests.
 //
 // Draw order is the hierarchy's depth-first order: a parent is drawn before
-// its children, a later sibling after an earlier one, and root objects in the
-// order they were created; what is drawn later is on top.
+// its children, a later sibling after an earlier one, and root objects by
+// their root canvas's sorting order, then in the order they were created
+// (see Canvas.h); what is drawn later is on top. Whatever draws the widgets
+// follows this order, so what a person sees on top is what a press reaches.
 //
 // A pointer target is a shown object with a Rect whose point lies inside its
 // rectangle and inside every ScrollRect view above it, that is not under a

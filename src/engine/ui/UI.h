@@ -1,6 +1,7 @@
 #pragma once
 // Every widget of the engine's user interface.
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Picking.h"
@@ -52,6 +53,32 @@ TEST_F(Picking, LaterSiblingsAndChildrenAreOnTop) {
   first.transform().SetParent(nullptr);
   first.transform().SetParent(&panel.transform(), false);
   EXPECT_EQ(At(250, 250), &first);
+}
+
+// A root canvas of a higher order lies above every root of a lower one,
+// whenever either was made; equal orders keep the creation order.
+TEST_F(Picking, RootCanvasOrderComesBeforeCreationOrder) {
+  auto& package = Box("package canvas", nullptr, 0, 0, 800, 600);
+  package.AddComponent<Canvas>().sortingOrder(Canvas::kPackageOrder);
+  Button& dialog = ButtonBox("dialog", &package, 0, 0, 200, 200);
+  Button& hud = ButtonBox("hud, made later", nullptr, 0, 0, 400, 400);
+  auto& scene = Box("scene canvas", nullptr, 0, 0, 800, 600);
+  scene.AddComponent<Canvas>();  // order 0, like no canvas at all
+  Button& late = ButtonBox("late scene button", &scene, 300, 300, 200, 200);
+
+  EXPECT_EQ(At(10, 10), &dialog);  // over the HUD made after it
+  EXPECT_TRUE(DrawnAbove(dialog.gameObject(), hud.gameObject()));
+  EXPECT_FALSE(DrawnAbove(hud.gameObject(), dialog.gameObject()));
+  EXPECT_EQ(At(350, 350), &late);  // equal orders: the later root on top
+  EXPECT_EQ(At(250, 250), &hud);
+
+  // A disabled canvas counts as order 0: creation order again.
+  package.GetComponent<Canvas>()->enabled(false);
+  EXPECT_EQ(At(10, 10), &hud);
+  // A canvas below the root changes nothing.
+  package.GetComponent<Canvas>()->enabled(true);
+  dialog.gameObject().AddComponent<Canvas>().sortingOrder(-5);
+  EXPECT_EQ(At(10, 10), &dialog);
 }
 
 TEST_F(Picking, HiddenOrPassThroughWidgetsRevealWhatIsBelow) {
