@@ -23,7 +23,10 @@ void* operator new[](std::size_t n) {
 }
 void* operator new(std::size_t n, std::align_val_t a) {
   bench::g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::aligned_alloc(static_cast<std::size_t>(a), ((n + static_cast<std::size_t>(a) - 1) / static_cast<std::size_t>(a)) * static_cast<std::size_t>(a))) return p;
+  if (void* p = std::aligned_alloc(static_cast<std::size_t>(a),
+                                   ((n + static_cast<std::size_t>(a) - 1) / static_cast<std::size_t>(a)) *
+                                       static_cast<std::size_t>(a)))
+    return p;
   throw std::bad_alloc();
 }
 void operator delete(void* p) noexcept { std::free(p); }

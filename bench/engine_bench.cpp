@@ -148,7 +148,6 @@ BENCHMARK(BM_SteadyFrameAllocations);
 
 }  // namespace
 
-
 namespace {
 // A yard-sized scene: 300 static boxes (stations, each a parent with two child
 // parts), 30 moving triggers. Baseline: the same boxes tested by a plain loop.
@@ -171,7 +170,7 @@ struct Yard {
       station.AddComponent<engine::BoxCollider>().size({1, 1, 1});
       for (int k = 0; k < 2; ++k) {
         auto& part = w.CreateObject("part", &station.transform());
-        part.transform().localPosition({0, 1.f + k, 0});
+        part.transform().localPosition({0, 1.f + static_cast<float>(k), 0});
         part.AddComponent<engine::BoxCollider>().size({0.5f, 0.5f, 0.5f});
       }
     }
@@ -248,7 +247,8 @@ BENCHMARK(BM_RaycastYard);
 void BM_BareBoxLoopYard(benchmark::State& state) {
   std::vector<engine::Bounds> boxes;
   engine::Random r(5);
-  for (int i = 0; i < 330; ++i) boxes.emplace_back(engine::Vec3(r.Range(-20.f, 20.f), 0, r.Range(-20.f, 20.f)), engine::Vec3(1));
+  for (int i = 0; i < 330; ++i)
+    boxes.emplace_back(engine::Vec3(r.Range(-20.f, 20.f), 0, r.Range(-20.f, 20.f)), engine::Vec3(1));
   float a = 0;
   for (auto _ : state) {
     a += 0.01f;

@@ -6,10 +6,10 @@
 //   BM_FrameStartingFlush       the same frame that also hands the batch to the
 //                               writer thread (the frame must not wait on the disk)
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "engine/object/World.h"
@@ -22,7 +22,8 @@ namespace fs = std::filesystem;
 namespace {
 
 fs::path FreshDir(const char* name) {
-  fs::path p = fs::temp_directory_path() / (std::string("jy-bench-") + name + "-" + std::to_string(::getpid()));
+  fs::path p =
+      fs::temp_directory_path() / (std::string("jy-bench-") + name + "-" + std::to_string(::getpid()));
   fs::remove_all(p);
   fs::create_directories(p);
   return p;

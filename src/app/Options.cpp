@@ -30,7 +30,8 @@ const std::vector<Flag>& Flags() {
       {"--days", "N", "in-game days to play headless, 1 to 100000 (default 3)",
        [](Options& o, const std::string& v) {
          int n = 0;
-         if (!ParseNumber(v, n) || n < 1 || n > 100000) return "--days needs a whole number from 1 to 100000, not '" + v + "'";
+         if (!ParseNumber(v, n) || n < 1 || n > 100000)
+           return "--days needs a whole number from 1 to 100000, not '" + v + "'";
          o.days = n;
          return std::string();
        }},

@@ -607,8 +607,9 @@ bool ScriptedPlayer::PlanRegisterWork(Tasks& plan) {
   if (IsShown(reg->PopUpMessage) && reg->popUpText) {
     const std::string asked = reg->popUpText->text();
     for (int i = 0; i < game::kSubscriptionTypeCount; ++i) {
-      if (asked != game::kSubscriptionTypeNames[i]) continue;
-      engine::Button* answer = reg->membershipButton[i];
+      const auto k = static_cast<std::size_t>(i);
+      if (asked != game::kSubscriptionTypeNames[k]) continue;
+      engine::Button* answer = reg->membershipButton[k];
       if (!IsShown(answer)) plan.push_back(ShowTab("MembershipTab"));
       plan.push_back(Press(
           "sell " + asked, [answer] { return answer; }, 3));

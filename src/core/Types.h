@@ -24,8 +24,8 @@ enum class MachineType : int {
 inline constexpr int kMachineTypeCount = 11;
 
 inline constexpr std::array<std::string_view, kMachineTypeCount> kMachineTypeNames{
-    "Treadmill",  "MetalMachine", "Weight",      "ChangeRoom", "BenchPress", "Bicycle",
-    "LatPulldown", "RowMachine",  "MassageChair", "Rack",       "PaperMechine"};
+    "Treadmill",   "MetalMachine", "Weight",       "ChangeRoom", "BenchPress",  "Bicycle",
+    "LatPulldown", "RowMachine",   "MassageChair", "Rack",       "PaperMechine"};
 
 // The name of a type; an out-of-range value (a hand-edited asset) reads as its
 // number (0 to 1023; anything else as "?").
@@ -39,7 +39,7 @@ inline constexpr bool IsWorkingMachine(MachineType t) {
 enum class SubscriptionType : int { Paper = 0, Metal = 1, Plastic = 2 };
 inline constexpr int kSubscriptionTypeCount = 3;
 inline constexpr std::array<std::string_view, kSubscriptionTypeCount> kSubscriptionTypeNames{"Paper", "Metal",
-                                                                                            "Plastic"};
+                                                                                             "Plastic"};
 std::string_view Name(SubscriptionType t);
 
 }  // namespace game

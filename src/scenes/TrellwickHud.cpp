@@ -46,7 +46,10 @@ constexpr std::array kSongPictures{"Song1", "Song2", "Song3"};
 engine::Button& ActionButton(TrellwickContext& ctx, engine::Transform& parent, const char* name,
                              const char* label, int column, int row, bool shown) {
   engine::Button& b = UI::Button(
-      name, parent, Layout::At(anchor::BottomRight, {-60.f - 200.f * column, 60.f + 140.f * row}, {180, 110}),
+      name, parent,
+      Layout::At(anchor::BottomRight,
+                 {-60.f - 200.f * static_cast<float>(column), 60.f + 140.f * static_cast<float>(row)},
+                 {180, 110}),
       label);
   b.gameObject().SetActive(shown);
   return ctx.Keep(b);

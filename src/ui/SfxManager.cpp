@@ -219,7 +219,7 @@ engine::AudioClipPtr ShuffleSong() {
       .Add(Synth::Melody("song.shuffle.top", top, Wave::Triangle, 0.3f), 0.f);
   for (int i = 0; i < 8; ++i)
     m.Add(Synth::Tone("song.shuffle.hat." + std::to_string(i), 0.f, 0.04f, Wave::Noise, 0.12f, 0.001f, 0.03f),
-          i * beat + longer);
+          static_cast<float>(i) * beat + longer);
   return m.LowPass(3000.f).Normalize(0.5f).Build("song.shuffle");
 }
 

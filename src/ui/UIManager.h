@@ -129,7 +129,7 @@ class UIManager : public engine::Component {
   void SkipTimeReward();
 
   // Settings (applied at once, saved, re-applied by the start).
-  int music() const;     // "musicOption": 0-2 a song, 3 off
+  int music() const;  // "musicOption": 0-2 a song, 3 off
   void music(int option);
   void SetUpSetting();
   void SetFrameRate(float choice);

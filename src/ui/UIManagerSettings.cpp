@@ -61,7 +61,8 @@ int DisplayRefreshRate() {
   const auto ratio = engine::platform().screen().refreshRate();
   const double hz = ratio.denominator > 1 ? static_cast<double>(ratio.numerator) / ratio.denominator
                                           : static_cast<double>(ratio.numerator);
-  return static_cast<int>(std::min<double>(std::lround(hz), std::numeric_limits<int>::max()));
+  return static_cast<int>(
+      std::min<double>(static_cast<double>(std::lround(hz)), std::numeric_limits<int>::max()));
 }
 
 }  // namespace

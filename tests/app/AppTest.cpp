@@ -118,7 +118,8 @@ TEST_F(AppRunTest, EachDayPrintsItsLineAndTheRunASummary) {
   int served = 0;
   for (int d = 1; d <= 3; ++d) {
     std::smatch m;
-    ASSERT_TRUE(std::regex_match(lines[d - 1], m, day)) << lines[d - 1];
+    const std::string& line = lines[static_cast<std::size_t>(d - 1)];
+    ASSERT_TRUE(std::regex_match(line, m, day)) << line;
     EXPECT_EQ(std::stoi(m[1]), d);
     EXPECT_EQ(std::stoi(m[4]), 1) << "level 0 is shown as 1";
     EXPECT_EQ(std::stoi(m[8]), d) << "nobody pays: one more unpaid bill each day";

@@ -14,7 +14,8 @@ TEST(Options, DefaultsWithoutArguments) {
 }
 
 TEST(Options, ReadsEveryFlagInBothSpellings) {
-  auto r = ParseOptions({"--headless", "--days", "10", "--seed=42", "--data-dir", "/tmp/x", "--fresh", "--no-bot"});
+  auto r = ParseOptions(
+      {"--headless", "--days", "10", "--seed=42", "--data-dir", "/tmp/x", "--fresh", "--no-bot"});
   ASSERT_TRUE(r.error.empty()) << r.error;
   EXPECT_TRUE(r.options.headless);
   EXPECT_EQ(r.options.days, 10);
@@ -45,6 +46,7 @@ TEST(Options, RefusesBadInputWithAMessage) {
 
 TEST(Options, UsageListsEveryFlag) {
   const std::string u = app::Usage("junkyard");
-  for (const char* f : {"--help", "--headless", "--days", "--seed", "--data-dir", "--fresh", "--no-bot", "--verbose"})
+  for (const char* f :
+       {"--help", "--headless", "--days", "--seed", "--data-dir", "--fresh", "--no-bot", "--verbose"})
     EXPECT_NE(u.find(f), std::string::npos) << f;
 }

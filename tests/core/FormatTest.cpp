@@ -21,18 +21,15 @@ TEST_P(MoneyFormat, FixedAndGeneral) {
   EXPECT_EQ(General(GetParam().value), GetParam().general);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, MoneyFormat,
-                         ::testing::Values(MoneyCase{5.f, "05.00", "5"}, MoneyCase{123.5f, "123.50", "123.5"},
-                                           MoneyCase{-5.f, "-05.00", "-5"}, MoneyCase{0.f, "00.00", "0"},
-                                           MoneyCase{50.f, "50.00", "50"}, MoneyCase{12.5f, "12.50", "12.5"},
-                                           MoneyCase{162.5f, "162.50", "162.5"},
-                                           MoneyCase{87.5f, "87.50", "87.5"},
-                                           MoneyCase{12.125f, "12.13", "12.125"},
-                                           MoneyCase{9.999f, "10.00", "9.999"},
-                                           MoneyCase{-0.004f, "00.00", "-0.004"},
-                                           MoneyCase{0.1f, "00.10", "0.1"},
-                                           MoneyCase{10000000.f, "10000000.00", "10000000"},
-                                           MoneyCase{4.99f, "04.99", "4.99"}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, MoneyFormat,
+    ::testing::Values(MoneyCase{5.f, "05.00", "5"}, MoneyCase{123.5f, "123.50", "123.5"},
+                      MoneyCase{-5.f, "-05.00", "-5"}, MoneyCase{0.f, "00.00", "0"},
+                      MoneyCase{50.f, "50.00", "50"}, MoneyCase{12.5f, "12.50", "12.5"},
+                      MoneyCase{162.5f, "162.50", "162.5"}, MoneyCase{87.5f, "87.50", "87.5"},
+                      MoneyCase{12.125f, "12.13", "12.125"}, MoneyCase{9.999f, "10.00", "9.999"},
+                      MoneyCase{-0.004f, "00.00", "-0.004"}, MoneyCase{0.1f, "00.10", "0.1"},
+                      MoneyCase{10000000.f, "10000000.00", "10000000"}, MoneyCase{4.99f, "04.99", "4.99"}));
 
 TEST(MoneyFormat, NonFiniteValuesHaveAText) {
   EXPECT_EQ(FixedMoney(std::numeric_limits<float>::quiet_NaN()), "NaN");

@@ -42,8 +42,9 @@ class TabletPanel : public ToolsTest {
   // Exactly screen i shown, and every tab but i pressable.
   void ExpectTab(int i) const {
     for (int k = 0; k < kTabs; ++k) {
-      EXPECT_EQ(Shown(tablet->Screens[k]), k == i) << "screen " << k;
-      EXPECT_EQ(tablet->HeaderButtons[k]->interactable(), k != i) << "tab " << k;
+      const auto at = static_cast<std::size_t>(k);
+      EXPECT_EQ(Shown(tablet->Screens[at]), k == i) << "screen " << k;
+      EXPECT_EQ(tablet->HeaderButtons[at]->interactable(), k != i) << "tab " << k;
     }
   }
 
@@ -62,7 +63,8 @@ TEST_F(TabletPanel, StartsOnTheFirstScreenAndEachTabShowsItsScreen) {
   // one does not take the press.
   tablet->Tablet->SetActive(true);
   for (int i = 0; i < kTabs; ++i)
-    tablet->HeaderButtons[i]->onClick.AddListener([t = tablet, i] { t->ShowScreen(i); });
+    tablet->HeaderButtons[static_cast<std::size_t>(i)]->onClick.AddListener(
+        [t = tablet, i] { t->ShowScreen(i); });
   EXPECT_TRUE(tablet->HeaderButtons[1]->Click());
   ExpectTab(1);
   EXPECT_FALSE(tablet->HeaderButtons[1]->Click());

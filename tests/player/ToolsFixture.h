@@ -162,7 +162,7 @@ class ToolsTest : public testing_support::EngineTest {
   e::GameObject& Decal(int place, float alpha = 1.f, float dx = 0.f) {
     e::GameObject& root = world().CreateObject("Dirt" + std::to_string(place));
     root.tag("dirt");
-    root.transform().position({place * kSpacing + dx, 0, 0});
+    root.transform().position({static_cast<float>(place) * kSpacing + dx, 0, 0});
     root.AddComponent<e::BoxCollider>().isTrigger(true);
     auto& sprite = world().CreateObject("Sprite", &root.transform()).AddComponent<e::SpriteRenderer>();
     sprite.color({0.4f, 0.3f, 0.2f, alpha});
@@ -175,7 +175,7 @@ class ToolsTest : public testing_support::EngineTest {
   e::GameObject& Smell(int place, int particles, float dx = 0.f) {
     e::GameObject& root = world().CreateObject("Smell" + std::to_string(place));
     root.tag("smell");
-    root.transform().position({place * kSpacing + dx, 0, 0});
+    root.transform().position({static_cast<float>(place) * kSpacing + dx, 0, 0});
     root.AddComponent<e::SphereCollider>().isTrigger(true);
     auto& emitter = world().CreateObject("Particles", &root.transform()).AddComponent<e::ParticleSystem>();
     emitter.maxParticles(particles);
@@ -197,7 +197,7 @@ class ToolsTest : public testing_support::EngineTest {
     {
       e::World::BuildScope scope(world());
       e::GameObject& station = world().CreateObject("Treadmill" + std::to_string(id));
-      station.transform().position({place * kSpacing + dx, 0, 0});
+      station.transform().position({static_cast<float>(place) * kSpacing + dx, 0, 0});
       machine = &station.AddComponent<game::Recycling_Mechine>();
       machine->type = game::MachineType::Treadmill;
       machine->Id = id;
@@ -214,7 +214,9 @@ class ToolsTest : public testing_support::EngineTest {
 
   // Walks the rig to place `place` (x = place * kSpacing + dx); the triggers
   // report at the next frame's physics step.
-  void Touch(int place, float dx = 0.f) { body->transform().position({place * kSpacing + dx, 0, 0}); }
+  void Touch(int place, float dx = 0.f) {
+    body->transform().position({static_cast<float>(place) * kSpacing + dx, 0, 0});
+  }
   void Away() { body->transform().position({-kSpacing, 0, 0}); }
 
   std::uint64_t Points() { return world().audio().playLog().PlayCount("points"); }

@@ -25,8 +25,8 @@ class TutorialYard : public Yard {
   }
 
   // A fresh yard, with the tutorial running or done, and its manager.
-  void Restart(bool tutorial) {
-    Rebuild({.tutorial = tutorial});
+  void Restart(bool runs) {
+    Rebuild({.tutorial = runs});
     AddTutorial();
   }
 

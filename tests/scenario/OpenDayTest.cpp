@@ -258,4 +258,4 @@ INSTANTIATE_TEST_SUITE_P(
                               {"ChangeRoom_purchased_1", "Rack_purchased_1", "MetalMachine_purchased_0",
                                "PaperMechine_purchased_0", "Weight_purchased_0", "Treadmill_purchased_0"},
                               true}),
-    [](const auto& info) { return std::string(info.param.what); });
+    [](const auto& row) { return std::string(row.param.what); });

@@ -160,4 +160,4 @@ TEST_P(PlayerWalk, PicksUpGarbageThenRepairsABrokenMachineWithTheWrench) {
 INSTANTIATE_TEST_SUITE_P(Table, PlayerWalk,
                          ::testing::Values(WalkCase{"InCreationOrder", false},
                                            WalkCase{"InShuffledOrder", true}),
-                         [](const auto& info) { return std::string(info.param.what); });
+                         [](const auto& row) { return std::string(row.param.what); });

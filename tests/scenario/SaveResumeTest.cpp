@@ -151,7 +151,7 @@ TEST_P(SaveResumeSplit, TwoRunsOfFiveDaysEndWhereOneRunOfTenDoes) {
 
 INSTANTIATE_TEST_SUITE_P(Players, SaveResumeSplit,
                          ::testing::Values(SplitCase{"StoreAlone", false}, SplitCase{"ScriptedPlayer", true}),
-                         [](const auto& info) { return std::string(info.param.what); });
+                         [](const auto& row) { return std::string(row.param.what); });
 
 // The program is killed while it plays (past its first day, after the save's
 // write-behind has had time to run); the next run opens the save as it is and

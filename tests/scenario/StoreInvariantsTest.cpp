@@ -132,52 +132,52 @@ INSTANTIATE_TEST_SUITE_P(
                                 },
                                 0, "the cash is"},
                       FaultCase{"ACashChangeThatSkipsAStep", kOpenHour,
-                                [](Invariants& t) {
+                                [](Invariants& fixture) {
                                   const float cash = Recycling_Manager::Cash();
-                                  t.store().onCashChanged.Invoke(cash + 1, cash + 1);
+                                  fixture.store().onCashChanged.Invoke(cash + 1, cash + 1);
                                 },
                                 0, "but the previous one ended at"},
                       FaultCase{"TwoCustomersAtOneMachine", kOpenHour,
-                                [](Invariants& t) {
-                                  Recycling_Mechine* m = t.OwnedMachine(false);
+                                [](Invariants& fixture) {
+                                  Recycling_Mechine* m = fixture.OwnedMachine(false);
                                   ASSERT_NE(m, nullptr);
                                   m->isOccupied = true;
-                                  const std::vector<Customer*> in = t.Walking();
+                                  const std::vector<Customer*> in = fixture.Walking();
                                   in[0]->currentMach = m;
                                   in[1]->currentMach = m;
                                 },
                                 0, "is claimed by two customers"},
                       FaultCase{"AMachineInUseButFree", kOpenHour,
-                                [](Invariants& t) {
-                                  Recycling_Mechine* m = t.OwnedMachine(false);
+                                [](Invariants& fixture) {
+                                  Recycling_Mechine* m = fixture.OwnedMachine(false);
                                   ASSERT_NE(m, nullptr);
-                                  t.Walking()[0]->currentMach = m;
+                                  fixture.Walking()[0]->currentMach = m;
                                 },
                                 0, "which is not flagged occupied"},
                       FaultCase{"TheChangingLineKeepsALeaver", kOpenHour,
-                                [](Invariants& t) {
-                                  Customer* c = t.Unqueued();
+                                [](Invariants& fixture) {
+                                  Customer* c = fixture.Unqueued();
                                   ASSERT_NE(c, nullptr);
                                   c->CustomerDone(StoreInvariants::kLeaverRemovalSeconds);
-                                  t.store().ChangingQueue.push_back(c);
+                                  fixture.store().ChangingQueue.push_back(c);
                                 },
                                 0, "changing-room line holds"},
                       FaultCase{"TheSavedHygieneLevelOverflows", kOpenHour,
                                 [](Invariants&) { engine::prefs().SetFloat("Garbage", 1.5f); }, 0,
                                 "the saved hygiene level is"},
                       FaultCase{"ALeaverWhoIsNeverRemoved", kOpenHour,
-                                [](Invariants& t) {
-                                  Customer* c = t.Unqueued();
+                                [](Invariants& fixture) {
+                                  Customer* c = fixture.Unqueued();
                                   ASSERT_NE(c, nullptr);
                                   c->CustomerDone(1000);
                                 },
                                 StoreInvariants::kGraceSeconds + 1, "started to leave"},
                       FaultCase{"ACustomerTheClosingMisses", kBeforeClosing,
-                                [](Invariants& t) {
-                                  for (Customer* c : t.Walking()) c->calledOnce = true;
+                                [](Invariants& fixture) {
+                                  for (Customer* c : fixture.Walking()) c->calledOnce = true;
                                 },
                                 30, "after the closing"}),
-    [](const auto& info) { return std::string(info.param.what); });
+    [](const auto& row) { return std::string(row.param.what); });
 
 // An untouched day's end: everyone goes within the grace, and the closing is
 // counted as verified only once its grace has run out.

@@ -375,4 +375,4 @@ TEST_P(Tutorial, ANewPlayerPlaysItThroughAndTheNextGameStartsWithoutIt) {
 INSTANTIATE_TEST_SUITE_P(Table, Tutorial,
                          ::testing::Values(PlayCase{"InCreationOrder", false},
                                            PlayCase{"InShuffledOrder", true}),
-                         [](const auto& info) { return std::string(info.param.what); });
+                         [](const auto& row) { return std::string(row.param.what); });

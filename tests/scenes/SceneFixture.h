@@ -25,7 +25,6 @@ namespace fs = std::filesystem;
 
 using testing_support::TempDir;
 
-
 // Points JY_ASSET_DIR somewhere else for the life of the guard.
 class AssetDirOverride {
  public:

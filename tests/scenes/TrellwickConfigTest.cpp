@@ -107,7 +107,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "expansion.cameraPath[1]: must lie above the floor"},
         BadDocument{"JunkInTheMainYard", R"({"expansion": {"garbage": [[0, 0, 0]]}})",
                     "expansion.garbage[0]: must lie behind the expansion wall"}),
-    [](const auto& info) { return std::string(info.param.what); });
+    [](const auto& row) { return std::string(row.param.what); });
 
 TEST(TrellwickConfig, EveryProblemIsInTheOneMessage) {
   TempDir dir;

@@ -191,7 +191,7 @@ TEST_P(TrellwickExpansionAtStart, IsWalledOffBelowLevelTwoAndNeverPlaysTheCutSce
 INSTANTIATE_TEST_SUITE_P(Table, TrellwickExpansionAtStart,
                          ::testing::Values(StartLevelCase{"NewGame", 0}, StartLevelCase{"LevelOne", 1},
                                            StartLevelCase{"LevelTwo", 2}, StartLevelCase{"LevelFive", 5}),
-                         [](const auto& info) { return std::string(info.param.what); });
+                         [](const auto& row) { return std::string(row.param.what); });
 
 class TrellwickCutScene : public TrellwickFullScene {
  protected:

@@ -35,7 +35,7 @@ struct Where {
 };
 void PrintTo(const Where& w, std::ostream* os) { *os << w.what; }
 const auto kBothLists = ::testing::Values(Where{"Register", false}, Where{"Tablet", true});
-const auto kName = [](const auto& info) { return std::string(info.param.what); };
+const auto kName = [](const auto& row) { return std::string(row.param.what); };
 
 }  // namespace
 

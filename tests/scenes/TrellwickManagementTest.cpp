@@ -338,7 +338,7 @@ INSTANTIATE_TEST_SUITE_P(Table, TrellwickBuying,
                                            BuyCase{"TabletRowExactCash", true, 0},
                                            BuyCase{"RegisterRowShortOfCash", false, 1},
                                            BuyCase{"TabletRowShortOfCash", true, 0.5f}),
-                         [](const auto& info) { return std::string(info.param.what); });
+                         [](const auto& row) { return std::string(row.param.what); });
 
 TEST_F(TrellwickManagement, SettingsControlsReachTheHud) {
   world().prefs().SetInt("musicOption", 2);
@@ -380,7 +380,8 @@ TEST_F(TrellwickManagement, SettingsControlsReachTheHud) {
     EXPECT_EQ(u.music(), song);
     EXPECT_FALSE(u.mute->activeSelf());
     EXPECT_EQ(u.musicOptions[static_cast<std::size_t>(song)]->color(), (engine::Color{0, 1, 0, 1}));
-    EXPECT_EQ(SfxManager::instance->GymMusicSource->clip(), SfxManager::instance->GymMusics[song]);
+    EXPECT_EQ(SfxManager::instance->GymMusicSource->clip(),
+              SfxManager::instance->GymMusics[static_cast<std::size_t>(song)]);
   }
 
   engine::Application& app = engine::platform().application();
@@ -472,4 +473,4 @@ INSTANTIATE_TEST_SUITE_P(
         BadManagement{"NegativeRent", R"({"bills": {"GymRent": -5}})", "bills.GymRent"},
         BadManagement{"NegativeChargePerStation", R"({"bills": {"IncrementPerMach": -1}})",
                       "bills.IncrementPerMach"}),
-    [](const auto& info) { return std::string(info.param.what); });
+    [](const auto& row) { return std::string(row.param.what); });

@@ -645,4 +645,4 @@ INSTANTIATE_TEST_SUITE_P(
                           c.props.wrench.position = {0, 0, 30};
                         },
                         "props.wrench.position"}),
-    [](const auto& info) { return std::string(info.param.what); });
+    [](const auto& row) { return std::string(row.param.what); });

@@ -320,7 +320,7 @@ TEST_P(TrellwickOwnership, OwnedStationsAreListedOnceWithTheirLook) {
 INSTANTIATE_TEST_SUITE_P(Table, TrellwickOwnership,
                          ::testing::Values(OwnershipCase{"FreshGame", nullptr},
                                            OwnershipCase{"BoughtEarlier", "ChangeRoom_purchased_1"}),
-                         [](const auto& info) { return std::string(info.param.what); });
+                         [](const auto& row) { return std::string(row.param.what); });
 
 TEST_F(Trellwick, ClockEventsOpenAndCloseTheStoreOnTheHud) {
   world().prefs().SetInt("IsTutorial", 1);  // the tutorial holds the clock at 9
@@ -507,4 +507,4 @@ INSTANTIATE_TEST_SUITE_P(Table, TrellwickLighting,
                          ::testing::Values(LightingCase{"Noon", 12.f, false},
                                            LightingCase{"Midnight", 0.5f, true},
                                            LightingCase{"LateEvening", 22.f, true}),
-                         [](const auto& info) { return std::string(info.param.what); });
+                         [](const auto& row) { return std::string(row.param.what); });

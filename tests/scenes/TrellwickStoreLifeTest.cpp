@@ -326,7 +326,7 @@ TEST_P(TrellwickExpansion, OpensTheFloorBehindTheWall) {
 INSTANTIATE_TEST_SUITE_P(Table, TrellwickExpansion,
                          ::testing::Values(ExpansionCase{"LevelUpInGame", 1, true},
                                            ExpansionCase{"LoadedPastIt", 2, false}),
-                         [](const auto& info) { return std::string(info.param.what); });
+                         [](const auto& row) { return std::string(row.param.what); });
 
 TEST_F(TrellwickStore, CustomerTemplatesMakeWholeCustomersOfSeveralLooks) {
   Load();

@@ -274,7 +274,7 @@ TEST_P(TrellwickTutorialStart, ShowsTheTutorialOnlyInAFreshGame) {
 INSTANTIATE_TEST_SUITE_P(Table, TrellwickTutorialStart,
                          ::testing::Values(StartCase{"FreshGame", false, 1, true, true, false, true},
                                            StartCase{"AfterTheTutorial", true, 0, false, false, true, false}),
-                         [](const auto& info) { return std::string(info.param.what); });
+                         [](const auto& row) { return std::string(row.param.what); });
 
 // Catalogue entry 0 is what the tutorial buys; the repair practice uses an
 // owned working machine that customers use too; a store can still serve.
@@ -509,7 +509,7 @@ TEST_P(TrellwickTutorialDoor, TheZoneShowsTheDoorButton) {
 INSTANTIATE_TEST_SUITE_P(Table, TrellwickTutorialDoor,
                          ::testing::Values(DoorCase{"AfterTheTutorial", true, true},
                                            DoorCase{"DuringTheTutorial", false, false}),
-                         [](const auto& info) { return std::string(info.param.what); });
+                         [](const auto& row) { return std::string(row.param.what); });
 
 // Practice mess the steps could not count to three, or could not reach.
 struct BadTutorialConfig {
@@ -550,4 +550,4 @@ INSTANTIATE_TEST_SUITE_P(
                       BadTutorialConfig{"SmellOverTheSpray",
                                         [](TrellwickConfig& c) { c.tutorial.smell.y = 2.5f; },
                                         "tutorial.smell: its height"}),
-    [](const auto& info) { return std::string(info.param.what); });
+    [](const auto& row) { return std::string(row.param.what); });

@@ -188,10 +188,10 @@ INSTANTIATE_TEST_SUITE_P(EveryType, RecyclingMechineLooks,
                                          LookCase{MachineType::PaperMechine, LookCase::Animator},
                                          LookCase{static_cast<MachineType>(game::kMachineTypeCount),
                                                   LookCase::Animator}),
-                         [](const testing::TestParamInfo<LookCase>& info) {
-                           return std::string(game::Name(info.param.type)) == "11"
+                         [](const testing::TestParamInfo<LookCase>& row) {
+                           return std::string(game::Name(row.param.type)) == "11"
                                       ? std::string("LaterType")
-                                      : std::string(game::Name(info.param.type));
+                                      : std::string(game::Name(row.param.type));
                          });
 
 TEST_F(RecyclingMechine, StationWithoutOptionalPartsStillWorks) {

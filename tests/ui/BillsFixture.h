@@ -137,7 +137,7 @@ class BillsScene : public hud_test::Hud {
       auto& tabImg = Widget<engine::Image>("TabBoardPicture" + n, tablet);
       tabImg.sprite(boardPicture);
       marketing->TabbillBoardimgs.push_back(&tabImg);
-      adSprites.push_back({"advert" + n, engine::Color(1.f, 0.1f * i, 0.f, 1.f)});
+      adSprites.push_back({"advert" + n, engine::Color(1.f, 0.1f * static_cast<float>(i), 0.f, 1.f)});
     }
     marketing->billBoardAdSprites = adSprites;
   }

@@ -162,7 +162,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, BillsPaid,
                          ::testing::Values(PayCase{"MainRowExactCash", false, 175.f, 0.f},
                                            PayCase{"TabletRowExactCash", true, 175.f, 0.f},
                                            PayCase{"TabletRowTwiceTheAmount", true, 350.f, 175.f}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(Bills, TheIndicatorsStayWhileAnyBillIsUnpaidWhateverItsPlace) {
   world().prefs().SetInt("Day", 4);

@@ -98,7 +98,8 @@ class Hud : public testing_support::EngineTest {
     ui->RenameCam = &Obj("RenameCam", nullptr, false);
     for (int i = 0; i < 3; ++i) {
       ui->logoSelections.push_back(&Obj("LogoSelected" + std::to_string(i), ui->ChangePanel));
-      ui->logoSprites.push_back({"logo" + std::to_string(i), engine::Color(0.2f * i, 0.5f, 1.f, 1.f)});
+      ui->logoSprites.push_back(
+          {"logo" + std::to_string(i), engine::Color(0.2f * static_cast<float>(i), 0.5f, 1.f, 1.f)});
     }
     ui->gymLogoImg = &Widget<engine::Image>("GymLogo", main);
     ui->gymNameText = &Widget<engine::Text>("GymName", main);

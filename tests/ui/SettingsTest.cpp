@@ -8,16 +8,15 @@
 #include <string>
 #include <vector>
 
-#include "support/TempDir.h"
 #include "engine/input/TouchLook.h"
 #include "engine/platform/Platform.h"
 #include "engine/prefs/SqlitePrefBackend.h"
 #include "engine/render/Light.h"
 #include "player/PlayerManager.h"
+#include "support/TempDir.h"
 #include "ui/HudFixture.h"
 
 namespace {
-
 
 // The HUD with the settings controls, the main light, the radio's songs and
 // the player's look control, wired the way the scene wires them: the sliders

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "support/TempDir.h"
 #include "engine/prefs/SqlitePrefBackend.h"
+#include "support/TempDir.h"
 #include "ui/HudFixture.h"
 #include "ui/UIManager.h"
 
@@ -165,7 +165,6 @@ TEST_F(HudRename, OpeningFromThePauseMenuResumesTheGame) {
   EXPECT_FALSE(Shown(ui->PausePanel));
 }
 
-
 struct NameCase {
   const char* label;
   std::string name;
@@ -219,7 +218,7 @@ INSTANTIATE_TEST_SUITE_P(Names, HudStoreName,
                                            NameCase{"TenThousandCharacters", LongName()},
                                            NameCase{"NulAndInvalidUtf8", "nul\0byte\xff\xfe end"s},
                                            NameCase{"Empty", ""}),
-                         [](const auto& info) { return std::string(info.param.label); });
+                         [](const auto& row) { return std::string(row.param.label); });
 
 struct SkipCase {
   const char* label;
@@ -250,7 +249,7 @@ INSTANTIATE_TEST_SUITE_P(Hours, HudSkipNight,
                                            SkipCase{"At1900BeforeTwenty", 19.f, false, 2},
                                            SkipCase{"At0200AfterTheDayChange", 2.f, true, 1},
                                            SkipCase{"AfterMidnightBeforeTheDayChange", 0.25f, false, 2}),
-                         [](const auto& info) { return std::string(info.param.label); });
+                         [](const auto& row) { return std::string(row.param.label); });
 
 TEST_F(Hud, SkippingANightWithTheClockRunningNeitherLosesNorDoublesADay) {
   clock->Preset = std::make_shared<game::LightingPreset>();

@@ -21,7 +21,7 @@ class NoiseSource {
  public:
   explicit NoiseSource(const std::string& name) {
     std::uint64_t h = 1469598103934665603ull;
-    for (unsigned char c : name) h = (h ^ c) * 1099511628211ull;
+    for (const char c : name) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
     state_ = h;
   }
   float Next() {

@@ -15,19 +15,19 @@ void Log::Write(LogLevel level, std::string_view text) {
 
 std::size_t Log::Count(std::string_view text) const {
   std::size_t n = 0;
-  for (const auto& e : captured_) n += e.text == text ? 1 : 0;
+  for (const auto& e : captured_) n += e.text == text ? 1u : 0u;
   return n;
 }
 
 std::size_t Log::CountContaining(std::string_view part) const {
   std::size_t n = 0;
-  for (const auto& e : captured_) n += e.text.find(part) != std::string::npos ? 1 : 0;
+  for (const auto& e : captured_) n += e.text.find(part) != std::string::npos ? 1u : 0u;
   return n;
 }
 
 std::size_t Log::CountLevel(std::string_view text, LogLevel level) const {
   std::size_t n = 0;
-  for (const auto& e : captured_) n += (e.text == text && e.level == level) ? 1 : 0;
+  for (const auto& e : captured_) n += (e.text == text && e.level == level) ? 1u : 0u;
   return n;
 }
 

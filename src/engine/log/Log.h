@@ -62,10 +62,8 @@ inline void AppendValue(std::string& out, const std::string& v) { out.append(v);
 inline void AppendValue(std::string& out, char v) { out.push_back(v); }
 inline void AppendValue(std::string& out, bool v) { out.append(v ? "True" : "False"); }
 template <class T>
-  requires std::is_integral_v<T>
-void AppendValue(std::string& out, T v) {
-  out.append(std::to_string(v));
-}
+requires std::is_integral_v<T>
+void AppendValue(std::string& out, T v) { out.append(std::to_string(v)); }
 }  // namespace detail
 
 template <class... A>

@@ -11,7 +11,8 @@ struct Ray {
   Vec3 origin{0, 0, 0};
   Vec3 direction{0, 0, 1};  // unit length
   Ray() = default;
-  Ray(const Vec3& o, const Vec3& d) : origin(o), direction(glm::length(d) > 0 ? glm::normalize(d) : Vec3(0, 0, 1)) {}
+  Ray(const Vec3& o, const Vec3& d)
+      : origin(o), direction(glm::length(d) > 0 ? glm::normalize(d) : Vec3(0, 0, 1)) {}
   Vec3 GetPoint(float distance) const { return origin + direction * distance; }
 };
 
@@ -38,7 +39,8 @@ struct Bounds {
   }
   void Encapsulate(const Vec3& p) { *this = FromMinMax(glm::min(min(), p), glm::max(max(), p)); }
   // Distance along the ray to the first point inside the box, if any within maxDistance.
-  bool IntersectRay(const Ray& ray, float& distance, float maxDistance = std::numeric_limits<float>::infinity()) const {
+  bool IntersectRay(const Ray& ray, float& distance,
+                    float maxDistance = std::numeric_limits<float>::infinity()) const {
     float tmin = 0.f, tmax = maxDistance;
     const Vec3 mn = min(), mx = max();
     for (int a = 0; a < 3; ++a) {

@@ -56,9 +56,7 @@ float Angle(const Quat& a, const Quat& b) {
   return 2.f * std::acos(c) * kRad2Deg;
 }
 
-Quat Slerp(const Quat& a, const Quat& b, float t) {
-  return glm::normalize(glm::slerp(a, b, Clamp01(t)));
-}
+Quat Slerp(const Quat& a, const Quat& b, float t) { return glm::normalize(glm::slerp(a, b, Clamp01(t))); }
 
 Quat AngleAxis(float degrees, const Vec3& axis) {
   return glm::angleAxis(degrees * kDeg2Rad, glm::normalize(axis));

@@ -129,7 +129,7 @@ int Navigation::polygonCount() const { return impl_->polygons; }
 std::size_t Navigation::agentCount() const {
   if (!impl_->crowd) return 0;
   std::size_t n = 0;
-  for (int i = 0; i < impl_->crowd->getAgentCount(); ++i) n += impl_->crowd->getAgent(i)->active ? 1 : 0;
+  for (int i = 0; i < impl_->crowd->getAgentCount(); ++i) n += impl_->crowd->getAgent(i)->active ? 1u : 0u;
   return n;
 }
 

@@ -39,8 +39,6 @@ void Component::StopAllRoutines() {
   if (go_) go_->world().routines().StopAll(this);
 }
 
-std::size_t Component::runningRoutines() const {
-  return go_ ? go_->world().routines().CountFor(this) : 0;
-}
+std::size_t Component::runningRoutines() const { return go_ ? go_->world().routines().CountFor(this) : 0; }
 
 }  // namespace engine

@@ -34,7 +34,7 @@ class Scene {
 };
 
 struct AsyncOperation {
-  float progress = 0;           // 0.9 while activation is held back, 1 when done
+  float progress = 0;  // 0.9 while activation is held back, 1 when done
   bool allowSceneActivation = true;
   bool isDone = false;
   std::string sceneName;

@@ -45,9 +45,7 @@ Vec3 Transform::position() const {
   return Vec3(world_[3]);
 }
 
-void Transform::position(const Vec3& p) {
-  localPosition(parent_ ? parent_->InverseTransformPoint(p) : p);
-}
+void Transform::position(const Vec3& p) { localPosition(parent_ ? parent_->InverseTransformPoint(p) : p); }
 
 Quat Transform::rotation() const {
   if (!parent_) return localRotation_;
@@ -60,9 +58,7 @@ void Transform::rotation(const Quat& q) {
   localRotation(parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * n) : n);
 }
 
-Vec3 Transform::lossyScale() const {
-  return parent_ ? parent_->lossyScale() * localScale_ : localScale_;
-}
+Vec3 Transform::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale_ : localScale_; }
 
 void Transform::SetPositionAndRotation(const Vec3& p, const Quat& q) {
   position(p);
@@ -109,8 +105,8 @@ bool Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     position(wp);
     rotation(wr);
     const Vec3 ps = parent_ ? parent_->lossyScale() : Vec3(1.f);
-    localScale(Vec3(ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y,
-                    ps.z != 0 ? ws.z / ps.z : ws.z));
+    localScale(
+        Vec3(ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y, ps.z != 0 ? ws.z / ps.z : ws.z));
   }
   owner_->OnParentChanged();
   return true;

@@ -233,7 +233,8 @@ void World::Unregister(Component& c) {
     registry_[c.registryIndex_] = nullptr;
     registryHoles_ = true;
   }
-  if (c.updateIndex_ < updateList_.size() && updateList_[c.updateIndex_] == &c) updateList_[c.updateIndex_] = nullptr;
+  if (c.updateIndex_ < updateList_.size() && updateList_[c.updateIndex_] == &c)
+    updateList_[c.updateIndex_] = nullptr;
   if (c.lateIndex_ < lateList_.size() && lateList_[c.lateIndex_] == &c) lateList_[c.lateIndex_] = nullptr;
   if (!tearingDown_) routines_.StopAll(&c);
 }
@@ -468,8 +469,7 @@ SceneManager& scenes() { return World::current().scenes(); }
 GameObject& CreateObject(std::string name, Transform* parent) {
   return World::current().CreateObject(std::move(name), parent);
 }
-GameObject& Instantiate(const Prefab& prefab, const Vec3& position, const Quat& rotation,
-                        Transform* parent) {
+GameObject& Instantiate(const Prefab& prefab, const Vec3& position, const Quat& rotation, Transform* parent) {
   return World::current().Instantiate(prefab, position, rotation, parent);
 }
 void Destroy(GameObject& go, float delaySeconds) { World::current().Destroy(go, delaySeconds); }

@@ -49,8 +49,8 @@ class Animation;
 
 struct WorldOptions {
   std::uint64_t seed = 1;
-  double fixedStep = 1.0 / 60.0;          // real seconds per Step()
-  std::unique_ptr<PrefBackend> prefs;     // memory store when empty
+  double fixedStep = 1.0 / 60.0;       // real seconds per Step()
+  std::unique_ptr<PrefBackend> prefs;  // memory store when empty
   bool shuffleUpdates = false;
   std::uint64_t shuffleSeed = 0;
 };
@@ -74,10 +74,10 @@ class World {
   static World* currentOrNull() { return current_; }
 
   // Frames.
-  void Step();                       // one frame of the fixed step
-  void Step(double realSeconds);     // one frame of the given real duration
+  void Step();                    // one frame of the fixed step
+  void Step(double realSeconds);  // one frame of the given real duration
   void StepFrames(int frames);
-  void RunFor(double realSeconds);   // fixed-step frames covering the duration
+  void RunFor(double realSeconds);  // fixed-step frames covering the duration
   double fixedStep() const { return fixedStep_; }
   void fixedStep(double s) { fixedStep_ = s > 0 ? s : fixedStep_; }
 
@@ -105,7 +105,7 @@ class World {
   GameObject& Instantiate(const Prefab& prefab, Transform* parent = nullptr);
   void Destroy(GameObject& go, float delaySeconds = 0);
   void Destroy(Component& c);
-  void DestroyImmediate(GameObject& go);  // tests and scene teardown only
+  void DestroyImmediate(GameObject& go);          // tests and scene teardown only
   GameObject* Find(std::string_view name) const;  // an active object with that name
   std::size_t objectCount() const { return objects_.size(); }
   const std::vector<Component*>& componentRegistry() const { return registry_; }
@@ -173,7 +173,7 @@ class World {
   std::unique_ptr<SceneManager> scenes_;
 
   std::vector<std::unique_ptr<GameObject>> objects_;
-  std::vector<Component*> registry_;   // creation order; null where destroyed
+  std::vector<Component*> registry_;  // creation order; null where destroyed
   // Dense lists of the components whose class overrides Update / LateUpdate
   // (a base hook that runs once drops its component from the list).
   std::vector<Component*> updateList_;

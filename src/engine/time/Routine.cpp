@@ -41,10 +41,17 @@ void WaitAwaiter::await_suspend(Routine::Handle h) {
   p.setFrame = t.frameCount();
   p.child = {};
   switch (kind) {
-    case WaitKind::GameTime: p.until = t.time() + seconds; break;
-    case WaitKind::RealTime: p.until = t.unscaledTime() + seconds; break;
-    case WaitKind::Until: p.predicate = std::move(predicate); break;
-    default: break;
+    case WaitKind::GameTime:
+      p.until = t.time() + seconds;
+      break;
+    case WaitKind::RealTime:
+      p.until = t.unscaledTime() + seconds;
+      break;
+    case WaitKind::Until:
+      p.predicate = std::move(predicate);
+      break;
+    default:
+      break;
   }
 }
 
@@ -52,9 +59,7 @@ WaitAwaiter Wait(float gameSeconds) { return {WaitKind::GameTime, gameSeconds}; 
 WaitAwaiter WaitRealtime(float realSeconds) { return {WaitKind::RealTime, realSeconds}; }
 WaitAwaiter NextFrame() { return {WaitKind::NextFrame, 0}; }
 WaitAwaiter EndOfFrame() { return {WaitKind::EndOfFrame, 0}; }
-WaitAwaiter WaitUntil(std::function<bool()> predicate) {
-  return {WaitKind::Until, 0, std::move(predicate)};
-}
+WaitAwaiter WaitUntil(std::function<bool()> predicate) { return {WaitKind::Until, 0, std::move(predicate)}; }
 
 RoutineRunner::~RoutineRunner() {
   // Destroy frames innermost first: a top-level Routine owns its awaited child
@@ -114,7 +119,7 @@ bool RoutineRunner::IsRunning(RoutineHandle h) const {
 
 std::size_t RoutineRunner::CountFor(const Component* owner) const {
   std::size_t n = 0;
-  for (const Slot& s : slots_) n += (s.owner == owner && !s.stopped && !s.routine.done()) ? 1 : 0;
+  for (const Slot& s : slots_) n += (s.owner == owner && !s.stopped && !s.routine.done()) ? 1u : 0u;
   return n;
 }
 
@@ -122,14 +127,20 @@ bool RoutineRunner::Ready(Routine::promise_type& p, Phase phase) const {
   const Time& t = World::current().time();
   if (phase == Phase::EndOfFrame) return p.kind == WaitKind::EndOfFrame;
   switch (p.kind) {
-    case WaitKind::None: return true;
-    case WaitKind::NextFrame: return t.frameCount() > p.setFrame;
-    case WaitKind::GameTime: return t.frameCount() > p.setFrame && t.time() + kTimeEpsilon >= p.until;
+    case WaitKind::None:
+      return true;
+    case WaitKind::NextFrame:
+      return t.frameCount() > p.setFrame;
+    case WaitKind::GameTime:
+      return t.frameCount() > p.setFrame && t.time() + kTimeEpsilon >= p.until;
     case WaitKind::RealTime:
       return t.frameCount() > p.setFrame && t.unscaledTime() + kTimeEpsilon >= p.until;
-    case WaitKind::Until: return t.frameCount() > p.setFrame && (!p.predicate || p.predicate());
-    case WaitKind::EndOfFrame: return false;
-    case WaitKind::Child: return false;
+    case WaitKind::Until:
+      return t.frameCount() > p.setFrame && (!p.predicate || p.predicate());
+    case WaitKind::EndOfFrame:
+      return false;
+    case WaitKind::Child:
+      return false;
   }
   return false;
 }

@@ -13,7 +13,8 @@ void Time::Advance(double realSeconds) {
   deltaTime_ = static_cast<float>(clamped * scale);
   time_ += clamped * scale;
   ++frameCount_;
-  smoothDeltaTime_ = frameCount_ == 1 ? deltaTime_ : smoothDeltaTime_ + (deltaTime_ - smoothDeltaTime_) * 0.2f;
+  smoothDeltaTime_ =
+      frameCount_ == 1 ? deltaTime_ : smoothDeltaTime_ + (deltaTime_ - smoothDeltaTime_) * 0.2f;
 }
 
 }  // namespace engine

@@ -332,7 +332,7 @@ int Tweens::KillAll(const Object& target, bool complete) {
 
 std::size_t Tweens::count() const {
   std::size_t n = 0;
-  for (const auto& s : tweens_) n += (!s->ended && TargetAlive(*s)) ? 1 : 0;
+  for (const auto& s : tweens_) n += (!s->ended && TargetAlive(*s)) ? 1u : 0u;
   return n;
 }
 

@@ -267,7 +267,7 @@ INSTANTIATE_TEST_SUITE_P(
                    a.enabled(true);
                  },
                  3}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(AnimatorIK, CallbacksMayDisableDeactivateDestroyAndCreateDuringThePass) {
   Body disabler = MakeBody("disabler");

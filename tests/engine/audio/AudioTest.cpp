@@ -303,7 +303,7 @@ TEST_F(AudioPlayback, SynthesisedClipsAreDeterministicAndOfTheRightLength) {
   const float lengths[] = {0.05f, 0.5f, 1.25f};
   for (Wave w : waves)
     for (float seconds : lengths) {
-      SCOPED_TRACE(static_cast<int>(w) * 100 + seconds);
+      SCOPED_TRACE(static_cast<float>(static_cast<int>(w) * 100) + seconds);
       auto a = Synth::Tone("t", 330, seconds, w);
       auto b = Synth::Tone("t", 330, seconds, w);
       EXPECT_EQ(a->sampleRate(), 22050);

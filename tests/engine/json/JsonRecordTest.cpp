@@ -214,7 +214,9 @@ TEST_F(JsonRecord, NumbersAreRangeCheckedBeforeNarrowing) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.json);
     Numbers n;
-    n.i = n.u8 = n.u32 = 9;
+    n.i = 9;
+    n.u8 = 9;
+    n.u32 = 9;
     const auto r = json::ReadText(c.json, n);
     if (*c.error == '\0') {
       EXPECT_TRUE(r.ok()) << r.message();

@@ -163,7 +163,7 @@ INSTANTIATE_TEST_SUITE_P(
                   in.obstacles.push_back({{0, 1, 0}, {30, 2, 30}, 0});
                 },
                 "no walkable area"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(NavMesh, PathGoesAroundTheWallOnTheFloor) {
   const NavBakeInput yard = Yard();
@@ -339,7 +339,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Layout{"Wall", Yard, {0, 0, -6}, {0, 0, 6}, 4, 2.f},
                       Layout{"Zigzag", Zigzag, {0, 0, -9}, {0, 0, 9}, 7, 20.f},
                       Layout{"Pillars", Pillars, {-9.5f, 0, -9.5f}, {9.5f, 0, 9.5f}, 3, 0.f}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(NavAgent, PathIsPendingUntilTheNextStep) {
   NavMeshAgent& a = Spawn({0, 0, -6});
@@ -414,7 +414,7 @@ INSTANTIATE_TEST_SUITE_P(Errands, NavAgentErrand,
                                            // is on the edge of the mesh.
                                            Errand{"AgainstTheWall", {2, 0, -0.6f}, 0.f, 4 * 60},
                                            Errand{"IntoTheWall", {2, 0, -0.2f}, 0.f, 4 * 60}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(NavAgent, StoppedAgentStandsAndKeepsItsPath) {
   NavMeshAgent& a = Spawn({-8, 0, -3});
@@ -478,7 +478,7 @@ TEST_P(NavAgentRelocation, DisabledAgentMovedByHandStartsFromTheNewPlace) {
 
 INSTANTIATE_TEST_SUITE_P(Ways, NavAgentRelocation,
                          ::testing::Values(Relocation{"Moved", false}, Relocation{"Reparented", true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(NavAgent, MovingAnEnabledAgentByHandWarpsIt) {
   NavMeshAgent& a = Spawn({-8, 0, -3});

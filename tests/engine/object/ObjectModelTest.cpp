@@ -67,7 +67,7 @@ TEST_F(ObjectModel, StartRunsOnceBeforeTheFirstUpdate) {
   auto& r = go.AddComponent<Recorder>("a");
   r.logUpdates = true;
   Frames(3);
-  std::vector<std::string> expected{"a:Awake", "a:OnEnable", "a:Start", "a:Update", "a:LateUpdate",
+  std::vector<std::string> expected{"a:Awake",  "a:OnEnable",   "a:Start",  "a:Update",    "a:LateUpdate",
                                     "a:Update", "a:LateUpdate", "a:Update", "a:LateUpdate"};
   EXPECT_EQ(calls, expected);
 }

@@ -86,11 +86,11 @@ TEST_F(TriggerContacts, ExitsComeBeforeEntersWithinAStep) {
   // comes first, so code that tracks "the zone I am in" ends up right.
   auto& ahead = Box("ahead", {3, 0, 0}, {2, 2, 2}, true);
   Box("here", {0, 0, 0}, {2, 2, 2}, true);
-  auto& cart = Box("cart", {0, 0, 0}, {1, 1, 1});
-  cart.gameObject().AddComponent<TriggerRecorder>(&heard, "cart");
+  auto& mover = Box("cart", {0, 0, 0}, {1, 1, 1});
+  mover.gameObject().AddComponent<TriggerRecorder>(&heard, "cart");
   Frames(1);
   heard.clear();
-  cart.transform().position(ahead.transform().position());
+  mover.transform().position(ahead.transform().position());
   EXPECT_EQ(Frame(), (Calls{"cart:Exit:here", "cart:Enter:ahead"}));
 }
 
@@ -447,7 +447,7 @@ TEST_F(TriggerContacts, CallbacksThatChangeTheSceneKeepEverySequenceConsistent) 
     cast.emplace_back(&c.gameObject());
   };
   for (int i = 0; i < 40; ++i) spawn();
-  int heard = 0;
+  int lastContacts = 0;
   for (int frame = 0; frame < 300; ++frame) {
     std::erase_if(cast, [](const Ref<GameObject>& g) { return !g; });
     while (cast.size() < 40) spawn();
@@ -460,8 +460,8 @@ TEST_F(TriggerContacts, CallbacksThatChangeTheSceneKeepEverySequenceConsistent) 
     }
     Frames(1);
     ASSERT_EQ(failure, "") << "frame " << frame;
-    heard = static_cast<int>(inContact.size());
+    lastContacts = static_cast<int>(inContact.size());
   }
-  EXPECT_GT(heard, 100);
+  EXPECT_GT(lastContacts, 100);
   world_.reset();  // while the actors' maps still exist
 }

@@ -157,7 +157,8 @@ TEST_F(PlatformFacts, DesktopDefaults) {
   EXPECT_EQ(platform().reachability(), NetworkReachability::ViaLocalArea);
   EXPECT_FLOAT_EQ(platform().device().batteryLevel(), -1.f);
   EXPECT_EQ(platform().device().batteryStatus(), BatteryStatus::Unknown);
-  EXPECT_EQ(platform().quality().names().at(platform().quality().qualityLevel()), "High");
+  EXPECT_EQ(platform().quality().names().at(static_cast<std::size_t>(platform().quality().qualityLevel())),
+            "High");
 }
 
 TEST_F(PlatformFacts, AThreeGigabytePhoneOnLowBatteryOffline) {

@@ -177,6 +177,6 @@ TEST_P(Persistence, FloatsRoundTripBitExactly) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, Persistence, ::testing::Values(Kind::Memory, Kind::Sqlite),
-                         [](const auto& info) { return info.param == Kind::Memory ? "Memory" : "Sqlite"; });
+                         [](const auto& row) { return row.param == Kind::Memory ? "Memory" : "Sqlite"; });
 
 }  // namespace

@@ -249,7 +249,7 @@ TEST_P(PrefsWriterFailure, FailedBatchIsWrittenAgain) {
 }
 
 INSTANTIATE_TEST_SUITE_P(ReturnedOrThrown, PrefsWriterFailure, ::testing::Bool(),
-                         [](const auto& info) { return info.param ? "Throws" : "ReturnsAnError"; });
+                         [](const auto& row) { return row.param ? "Throws" : "ReturnsAnError"; });
 
 TEST_F(PrefsWriter, FailedDeleteAllIsRepairedWhateverCommittedAfterIt) {
   state->table = {{"old", PrefValue::Int(1)}, {"gone", PrefValue::Int(2)}};

@@ -27,7 +27,6 @@ namespace fs = std::filesystem;
 
 using testing_support::TempDir;
 
-
 inline std::string ReadBytes(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});

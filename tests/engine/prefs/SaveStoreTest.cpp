@@ -152,7 +152,7 @@ const Damage kDamages[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Kinds, DamagedSave, ::testing::ValuesIn(kDamages),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(SaveFolder, MovingAsideNeverReplacesAnEarlierFile) {
   WriteBytes(dir.path() / "save.db.damaged-1", "earlier store");
@@ -220,7 +220,7 @@ const BadFolder kBadFolders[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Kinds, UnusableFolder, ::testing::ValuesIn(kBadFolders),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(SaveFolder, StoreThatCannotBeOpenedIsReportedAndLeftAlone) {
   fs::create_directory(Save());  // not a file at all

@@ -172,7 +172,7 @@ TEST_F(Routines, NestedRoutinesRunInOrder) {
   a.StartRoutine(a.Parent());
   Seconds(2.5);
   std::vector<std::string> expected{"parent:begin", "child1:begin", "child1:end", "parent:middle",
-                                    "child2:begin", "child2:end", "parent:end"};
+                                    "child2:begin", "child2:end",   "parent:end"};
   EXPECT_EQ(a.trace, expected);
 }
 

@@ -43,4 +43,4 @@ TEST_P(EaseCurve, StartsAtZeroEndsAtOneAndPassesItsKnownValues) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, EaseCurve, ::testing::ValuesIn(kCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });

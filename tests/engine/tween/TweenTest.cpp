@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "engine/object/World.h"
-#include "support/AllocationCounter.h"
 #include "engine/tween/Tween.h"
+#include "support/AllocationCounter.h"
 #include "support/EngineFixture.h"
 
 namespace e = engine;
@@ -162,7 +162,7 @@ TEST_P(TweenEnd, ReachesItsEndValueExactlyAtItsDurationAndCompletesOnce) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Makers, TweenEnd, ::testing::ValuesIn(EndCases()),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(Tweens, FollowsItsEaseWithOutQuadByDefault) {
   auto& a = Make("a");
