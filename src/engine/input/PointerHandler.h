@@ -16,12 +16,10 @@ namespace engine {
 
 class PointerHandler {
  public:
+  virtual ~PointerHandler() = default;
   virtual bool OnPointerDown(const PointerEventData& e) = 0;
   virtual void OnDrag(const PointerEventData& e) = 0;
   virtual void OnPointerUp(const PointerEventData& e) = 0;
-
- protected:
-  ~PointerHandler() = default;
 };
 
 }  // namespace engine

@@ -27,13 +27,11 @@ namespace engine {
 
 class TextMetrics {
  public:
+  virtual ~TextMetrics() = default;
   // Width of a run of UTF-8 text on one line at fontSize.
   virtual float Width(std::string_view run, float fontSize) const = 0;
   // Distance between the baselines of two lines at fontSize.
   virtual float LineHeight(float fontSize) const = 0;
-
- protected:
-  ~TextMetrics() = default;
 };
 
 struct TextLine {
