@@ -451,14 +451,15 @@ void ScriptedPlayer::PlanTutorial() {
       interactAt(name, at + Vec3{0.9f, 0, -0.9f}, CentreOf(*tool));
     }
   };
-  switch (step) {
-    case 1:
+  using Step = game::TutorialStep;
+  switch (static_cast<Step>(step)) {
+    case Step::LookAround:
       plan.push_back({"look around", 2, -1, [this] {
                         DragLook(4, 0);
                         return Status::Done;
                       }});
       break;
-    case 2:
+    case Step::Walk:
       plan.push_back({"walk a step", 2, -1, [this, pushed = false]() mutable {
                         if (!pushed) {
                           Thumb(true);
@@ -469,14 +470,14 @@ void ScriptedPlayer::PlanTutorial() {
                         return Status::Done;
                       }});
       break;
-    case 3:
+    case Step::BuyStore:
       if (engine::GameObject* board = Shown("GymForSale"))
         interactAt("the sale board", board->transform().position() + Vec3{0, 0, 1.3f}, CentreOf(*board));
       break;
-    case 4:
+    case Step::NameStore:
       plan.push_back(PressNamed("RenameCloseButton"));
       break;
-    case 5:
+    case Step::ClearTrash:
       for (int i = 0; i < 8; ++i) {
         engine::GameObject* bag = Shown("TrashBag" + std::to_string(i));
         if (!bag) continue;
@@ -490,13 +491,13 @@ void ScriptedPlayer::PlanTutorial() {
         break;
       }
       break;
-    case 6:
+    case Step::PickUpBroom:
       yardTool("YardBroom");
       break;
-    case 7:
+    case Step::EquipBroom:
       Equip(plan, kBroom);
       break;
-    case 8:
+    case Step::SweepMud:
       for (int i = 2; i >= 0; --i) {
         engine::GameObject* print = Shown("Footprint" + std::to_string(i));
         if (!print) continue;
@@ -507,13 +508,13 @@ void ScriptedPlayer::PlanTutorial() {
         break;
       }
       break;
-    case 9:
+    case Step::PickUpSpray:
       yardTool("YardSpray");
       break;
-    case 10:
+    case Step::EquipSpray:
       Equip(plan, kSpray);
       break;
-    case 11:
+    case Step::RemoveSmell:
       if (engine::GameObject* smell = Shown("PracticeSmell")) {
         engine::Ref<engine::GameObject> ref = smell;
         plan.push_back(Walk("walk to the smell", Floor(smell->transform().position()), 0.9f));
@@ -521,13 +522,13 @@ void ScriptedPlayer::PlanTutorial() {
             "spray", [this] { return hud_->SprayButton; }, [ref] { return !ref; }, 4));
       }
       break;
-    case 12:
+    case Step::PickUpWrench:
       yardTool("YardWrench");
       break;
-    case 13:
+    case Step::EquipWrench:
       Equip(plan, kWrench);
       break;
-    case 14:
+    case Step::RepairMachine:
       if (game::Recycling_Mechine* m = tutorial.RepairMachine; m && m->pos) {
         engine::Ref<game::Recycling_Mechine> ref = m;
         plan.push_back(Walk("walk to the broken machine", m->pos->position(), 0.25f));
@@ -536,36 +537,36 @@ void ScriptedPlayer::PlanTutorial() {
             "repair", [this] { return hud_->RepairButton; }, [ref] { return !ref || ref->isRepaired; }, 3.4));
       }
       break;
-    case 15:
+    case Step::GoToCounter:
       AtTheRegister(plan);
       break;
-    case 16:
+    case Step::ServeCustomer:
       PlanRegisterWork(plan);
       break;
-    case 17:
+    case Step::OpenStoreTab:
       plan.push_back(PressNamed("CatalogueTab"));
       break;
-    case 18:
+    case Step::PickMachine:
       plan.push_back(Press("catalogue entry 0", [] {
         auto* shop = game::ShopManager::instance;
         return shop && !shop->shopItems.empty() ? shop->shopItems[0]->button : nullptr;
       }));
       break;
-    case 19:
-    case 22:
-    case 25:
+    case Step::BuyMachine:
+    case Step::PayAdvert:
+    case Step::PayBill:
       plan.push_back(Press("buy", [this] { return hud_->PurchaseBtn; }));
       break;
-    case 20:
+    case Step::OpenAdsTab:
       plan.push_back(PressNamed("AdvertsTab"));
       break;
-    case 21:
+    case Step::PickAdvert:
       plan.push_back(PressNamed("AdvertButton0"));
       break;
-    case 23:
+    case Step::OpenBillsTab:
       plan.push_back(PressNamed("BillsTab"));
       break;
-    case 24:
+    case Step::PickBill:
       plan.push_back(WaitFor(
           "the bill's row", [] { return true; }, 1));
       plan.push_back(Press("the practice bill", [] {

@@ -18,14 +18,14 @@ const std::array<std::string, 1024>& Numbers() {
 
 std::string_view Name(MachineType t) {
   const int i = static_cast<int>(t);
-  if (i >= 0 && i < kMachineTypeCount) return kMachineTypeNames[static_cast<std::size_t>(i)];
+  if (const MachineTypeRow* row = RowOf(t)) return row->name;
   if (i >= 0 && i < static_cast<int>(Numbers().size())) return Numbers()[static_cast<std::size_t>(i)];
   return "?";
 }
 
 std::optional<MachineType> MachineTypeFromName(std::string_view name) {
-  for (int i = 0; i < kMachineTypeCount; ++i)
-    if (kMachineTypeNames[static_cast<std::size_t>(i)] == name) return static_cast<MachineType>(i);
+  for (const MachineTypeRow& row : kMachineTypes)
+    if (row.name == name) return row.type;
   return std::nullopt;
 }
 

@@ -67,7 +67,7 @@ void Bind(engine::Button* b, std::function<void()> action) {
 // the tutorial manager.
 //
 // The tutorial's current step; empty when no tutorial manager runs.
-std::optional<int> TutorialStep() {
+std::optional<int> TutorialStepNow() {
   if (const TutorialManager* tutorial = TutorialManager::instance) return tutorial->step;
   return std::nullopt;
 }
@@ -140,8 +140,8 @@ void CameraRaycast::Evaluate(engine::GameObject& target) {
     switch (rule.effect) {
       case Effect::Register: {
         if (InTutorial()) {
-          const std::optional<int> step = TutorialStep();
-          if (step && *step < kCounterTutorialStep) return;
+          const std::optional<int> step = TutorialStepNow();
+          if (step && *step < static_cast<int>(TutorialStep::GoToCounter)) return;
         }
         // A counter without its register is a fault of the scene: nothing to offer.
         CashCounterManager* counter = target.GetComponent<CashCounterManager>();
@@ -179,7 +179,9 @@ void CameraRaycast::Evaluate(engine::GameObject& target) {
         return;
       case Effect::Door:
         if (InTutorial()) {
-          if (TutorialStep() == kDoorTutorialStep && BindTutorialContinue(interact)) Show(interact, true);
+          if (TutorialStepNow() == static_cast<int>(TutorialStep::NameStore) &&
+              BindTutorialContinue(interact))
+            Show(interact, true);
           return;
         }
         // The store's state is read when pressed: each press flips the doors.

@@ -7,12 +7,12 @@
 //
 //  #    hit object                      condition           effect
 //  1    tag "CashCounter"               not holding         interact -> StartRegister (tutorial before
-//                                                           step 15: nothing, and no later rule)
+//                                                           GoToCounter: nothing, and no later rule)
 //  2    name "GymForSale"               -                   interact -> tutorial Continue
 //  3    tag "GarbageItem"               not holding         pickup -> PickGarbage(hit)
 //  4    tag "Garbage"                   holding, no tool    interact -> DisposePackage
 //  5-7  tag "Broom", "Spray", "Wrench"  not holding         interact -> tutorial Continue
-//  8    tag "door"                      not holding         tutorial: Continue at step 4 only;
+//  8    tag "door"                      not holding         tutorial: Continue at NameStore only;
 //                                                           else interact -> toggle the doors
 //  9    tag "smell"                     -                   crosshair only
 // A rule whose condition fails lets the next rules be tried.
@@ -53,9 +53,6 @@ class CameraRaycast : public engine::Component {
   // The current look target; other components clear it to force a new
   // evaluation on the next frame.
   engine::Ref<engine::GameObject> lastHighlightedObject;
-
-  static constexpr int kCounterTutorialStep = 15;  // the counter is usable from this tutorial step on
-  static constexpr int kDoorTutorialStep = 4;      // the only tutorial step at which a door binds
 
   void Start() override;
   void Update() override;

@@ -16,8 +16,6 @@ namespace game {
 namespace {
 
 constexpr const char* kSmellTag = "smell";
-constexpr int kEquipStep = 10;   // "Equip Spray!": equipping the spray completes it
-constexpr int kRemoveStep = 11;  // "Remove Smell!": a smell sprayed away completes it
 
 void SprayWidgets(bool on) {
   if (UIManager* ui = UIManager::instance) {
@@ -29,7 +27,7 @@ void SprayWidgets(bool on) {
 }  // namespace
 
 void SprayHandler::EquipSpray() {
-  if (TutorialManager* tutorial = tools::TutorialAt(kEquipStep)) tutorial->Continue();
+  if (TutorialManager* tutorial = tools::TutorialAt(TutorialStep::EquipSpray)) tutorial->Continue();
   SprayWidgets(true);
   tools::Holding(true);
   tools::Show(Spray, true);
@@ -84,7 +82,7 @@ void SprayHandler::Update() {
   engine::Transform* root = emitter->transform().parent();
   engine::Destroy(root ? root->gameObject() : emitter->gameObject());
   smellTemp = nullptr;
-  if (TutorialManager* tutorial = tools::TutorialAt(kRemoveStep)) tutorial->Continue();
+  if (TutorialManager* tutorial = tools::TutorialAt(TutorialStep::RemoveSmell)) tutorial->Continue();
 }
 
 }  // namespace game

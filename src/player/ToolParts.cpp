@@ -38,10 +38,10 @@ void Holding(bool on) {
   if (PlayerManager* player = PlayerManager::instance) player->HoldingSomthing = on;
 }
 
-TutorialManager* TutorialAt(int step) {
+TutorialManager* TutorialAt(TutorialStep step) {
   const Recycling_Manager* store = Recycling_Manager::instance;
   TutorialManager* tutorial = TutorialManager::instance;
-  if (!store || !store->IsTutorial || !tutorial || tutorial->step != step) return nullptr;
+  if (!store || !store->IsTutorial || !tutorial || !tutorial->At(step)) return nullptr;
   return tutorial;
 }
 

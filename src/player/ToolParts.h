@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "engine/object/World.h"
+#include "tutorial/TutorialSteps.h"
 
 namespace game {
 class TutorialManager;
@@ -24,7 +25,7 @@ void Holding(bool on);
 
 // The tutorial manager while the tutorial runs and stands at `step`, else
 // null: the tools complete the steps that ask for them.
-TutorialManager* TutorialAt(int step);
+TutorialManager* TutorialAt(TutorialStep step);
 
 // Disables and at once re-enables the collider on the tool's own object: its
 // contacts end now (with their exits), and the pieces still overlapping

@@ -20,8 +20,6 @@ namespace {
 
 constexpr const char* kMachineTag = "machine";
 constexpr const char* kRepairParam = "repair";
-constexpr int kEquipStep = 13;   // "Equip Wrench!": equipping the wrench completes it
-constexpr int kRepairStep = 14;  // "Repair Machine!": a finished repair completes it
 
 void RepairWidgets(bool on) {
   if (UIManager* ui = UIManager::instance) {
@@ -37,7 +35,7 @@ Recycling_Mechine* MachineOf(const engine::Collider& c) {
 }  // namespace
 
 void WrenchHandler::EquipWrench() {
-  if (TutorialManager* tutorial = tools::TutorialAt(kEquipStep)) tutorial->Continue();
+  if (TutorialManager* tutorial = tools::TutorialAt(TutorialStep::EquipWrench)) tutorial->Continue();
   if (PlayerManager* player = PlayerManager::instance) player->HoldingSomthing = true;
   tools::Show(Wrench, true);
 }
@@ -120,7 +118,7 @@ engine::Routine WrenchHandler::Repairing() {
   stopRepairing();
   if (LevelUpManager* levels = LevelUpManager::instance) levels->Xp(levels->Xp() + kRepairPoints);
   if (SfxManager* sfx = SfxManager::instance) sfx->Play(sfx->points);
-  if (TutorialManager* tutorial = tools::TutorialAt(kRepairStep)) tutorial->Continue();
+  if (TutorialManager* tutorial = tools::TutorialAt(TutorialStep::RepairMachine)) tutorial->Continue();
   tools::RestartTrigger(*this);
 }
 

@@ -17,8 +17,6 @@ namespace {
 
 constexpr const char* kDirtTag = "dirt";
 constexpr const char* kCleanParam = "clean";
-constexpr int kEquipStep = 7;        // "Equip vaccume!": equipping the broom completes it
-constexpr int kSweepStep = 8;        // "Clean Mud!": the decals swept count
 constexpr int kSweptBeforeLast = 2;  // decals counted before the one that completes it
 // Alphas this close to 0 count as swept away (see the header, item 3).
 constexpr float kGoneBelow = broomHandler::kAlphaPerFrame / 2;
@@ -33,7 +31,7 @@ void BroomWidgets(bool on) {
 }  // namespace
 
 void broomHandler::EquipBroom() {
-  if (TutorialManager* tutorial = tools::TutorialAt(kEquipStep)) tutorial->Continue();
+  if (TutorialManager* tutorial = tools::TutorialAt(TutorialStep::EquipBroom)) tutorial->Continue();
   BroomWidgets(true);
   tools::Holding(true);
   tools::Show(Broom, true);
@@ -88,7 +86,7 @@ void broomHandler::Update() {
   engine::Transform* root = sprite->transform().parent();
   engine::Destroy(root ? root->gameObject() : sprite->gameObject());
   dirtTemp = nullptr;
-  if (TutorialManager* tutorial = tools::TutorialAt(kSweepStep)) {
+  if (TutorialManager* tutorial = tools::TutorialAt(TutorialStep::SweepMud)) {
     const int sweptBefore = tutorial->CleanCounter++;
     if (sweptBefore == kSweptBeforeLast) tutorial->Continue();
   }

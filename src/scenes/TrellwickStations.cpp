@@ -9,7 +9,6 @@
 //   Locked       the for-sale placeholder shown until the station is owned
 //   RepairError  the broken indicator, hidden
 // They are listed in the store's Machines in config order.
-#include <array>
 #include <string>
 
 #include "core/Types.h"
@@ -27,34 +26,10 @@ using engine::Color;
 using engine::Vec3;
 using Shapes = ShapeFactory;
 
-enum class BrokenLook { None, ThirdChild, Indicator, AnimatorState };
-
-struct StationLook {
-  Vec3 size;  // footprint and height, metres
-  Color color;
-  BrokenLook broken;
-  const char* prop;  // the part hidden while in use
-};
-
-// One row per MachineType, in enumeration order.
-constexpr std::array<StationLook, kMachineTypeCount> kLooks{{
-    {{1.0f, 1.3f, 2.0f}, {0.3f, 0.4f, 0.55f, 1}, BrokenLook::ThirdChild, "Belt"},           // Treadmill
-    {{1.6f, 1.8f, 1.6f}, {0.72f, 0.38f, 0.18f, 1}, BrokenLook::Indicator, "ScrapLoad"},     // MetalMachine
-    {{1.4f, 1.2f, 1.0f}, {0.25f, 0.25f, 0.28f, 1}, BrokenLook::AnimatorState, "Plates"},    // Weight
-    {{1.6f, 2.3f, 1.6f}, {0.25f, 0.55f, 0.35f, 1}, BrokenLook::None, "Curtain"},            // ChangeRoom
-    {{1.2f, 1.1f, 2.0f}, {0.45f, 0.2f, 0.2f, 1}, BrokenLook::AnimatorState, "Bar"},         // BenchPress
-    {{0.7f, 1.2f, 1.5f}, {0.2f, 0.5f, 0.7f, 1}, BrokenLook::ThirdChild, "Pedals"},          // Bicycle
-    {{1.2f, 2.2f, 1.2f}, {0.4f, 0.4f, 0.45f, 1}, BrokenLook::ThirdChild, "Handle"},         // LatPulldown
-    {{0.7f, 0.9f, 2.2f}, {0.35f, 0.3f, 0.5f, 1}, BrokenLook::ThirdChild, "Seat"},           // RowMachine
-    {{1.0f, 1.3f, 1.4f}, {0.55f, 0.3f, 0.45f, 1}, BrokenLook::ThirdChild, "Cushion"},       // MassageChair
-    {{1.8f, 1.8f, 0.6f}, {0.5f, 0.45f, 0.2f, 1}, BrokenLook::AnimatorState, "Helmets"},     // Rack
-    {{1.6f, 1.6f, 1.6f}, {0.85f, 0.82f, 0.7f, 1}, BrokenLook::AnimatorState, "PaperLoad"},  // PaperMechine
-}};
-
 Color Darker(Color c, float f) { return {c.r * f, c.g * f, c.b * f, c.a}; }
 
 void BuildModel(TrellwickContext& ctx, engine::GameObject& station, Recycling_Mechine& m,
-                const StationLook& look, bool owned) {
+                const MachineTypeRow& look, bool owned) {
   const Vec3 s = look.size;
   engine::GameObject& model =
       ctx.Keep(Shapes::Point("Model", &station.transform(), {0, 0, 0}), station.name() + "/Model");
@@ -69,10 +44,11 @@ void BuildModel(TrellwickContext& ctx, engine::GameObject& station, Recycling_Me
                                           station.name() + "/Broken");
     broken.SetActive(false);
   }
-  if (look.broken == BrokenLook::AnimatorState) model.AddComponent<engine::Animator>();
-  engine::GameObject& prop = ctx.Keep(Shapes::Box(look.prop, &model.transform(), {0, s.y * 0.75f, s.z * 0.2f},
+  if (look.broken == BrokenLook::Animator) model.AddComponent<engine::Animator>();
+  const std::string propName(look.prop);
+  engine::GameObject& prop = ctx.Keep(Shapes::Box(propName, &model.transform(), {0, s.y * 0.75f, s.z * 0.2f},
                                                   s * 0.3f, Darker(look.color, 1.3f)),
-                                      station.name() + "/" + look.prop);
+                                      station.name() + "/" + propName);
   m.thingToOff = {&prop};
   model.SetActive(owned);
   m.Model = &model;
@@ -85,7 +61,7 @@ void TrellwickBuilder::Stations() {
   for (const StationConfig& sc : ctx_.config.stations) {
     // Validated before building: the type name is known.
     const MachineType type = MachineTypeFromName(sc.type).value_or(MachineType::MetalMachine);
-    const StationLook& look = kLooks[static_cast<std::size_t>(type)];
+    const MachineTypeRow& look = *RowOf(type);
     const std::string name = std::string(Name(type)) + std::to_string(sc.Id);
 
     engine::GameObject& station = ctx_.Keep(Shapes::Point(name, parent, sc.position, sc.yaw));

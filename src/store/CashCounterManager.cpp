@@ -40,7 +40,6 @@ constexpr float kMoveUpSeconds = 0.5f;            // the slide to the new place
 constexpr float kSkipNightUntil = 8.4f;           // hours: no skip-night offer from here to opening
 constexpr std::string_view kOpenText = "Waiting For Customers!";
 constexpr std::string_view kClosedText = "Shop Closed!";
-constexpr int kServedStep = 16;  // the tutorial step that the first sale completes
 
 // r 0-2 Paper, 3-4 Metal, 5 Plastic.
 SubscriptionType TypeOfDraw(int r) {
@@ -248,7 +247,7 @@ void CashCounterManager::ClearCustomer() {
   if (head) head->MoveToChangeRoom();
   StartRoutine(delay_For_CustomerQueue());
   if (TutorialManager* tutorial = TutorialManager::instance;
-      tutorial && InTutorial() && tutorial->step == kServedStep)
+      tutorial && InTutorial() && tutorial->At(TutorialStep::ServeCustomer))
     tutorial->Continue();
   Show(PopUpMessage, false);
   StartRoutine(checkCustomer());

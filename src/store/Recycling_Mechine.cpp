@@ -1,6 +1,5 @@
 #include "store/Recycling_Mechine.h"
 
-#include <array>
 #include <cstddef>
 
 #include "engine/anim/Animator.h"
@@ -16,28 +15,10 @@ namespace game {
 
 namespace {
 
-// The part of a station's look that depends on its type.
-enum class BrokenLook { None, ThirdChild, Indicator, Animator };
-
-constexpr std::array<BrokenLook, kMachineTypeCount> kBrokenLooks{
-    BrokenLook::ThirdChild,  // Treadmill
-    BrokenLook::Indicator,   // MetalMachine
-    BrokenLook::Animator,    // Weight
-    BrokenLook::None,        // ChangeRoom
-    BrokenLook::Animator,    // BenchPress
-    BrokenLook::ThirdChild,  // Bicycle
-    BrokenLook::ThirdChild,  // LatPulldown
-    BrokenLook::ThirdChild,  // RowMachine
-    BrokenLook::ThirdChild,  // MassageChair
-    BrokenLook::Animator,    // Rack
-    BrokenLook::Animator,    // PaperMechine
-};
-
 // A type added later (or a value outside the table) gets the animator look.
 BrokenLook LookOf(MachineType t) {
-  const int i = static_cast<int>(t);
-  if (i >= 0 && i < kMachineTypeCount) return kBrokenLooks[static_cast<std::size_t>(i)];
-  return BrokenLook::Animator;
+  const MachineTypeRow* row = RowOf(t);
+  return row ? row->broken : BrokenLook::Animator;
 }
 
 constexpr std::size_t kBrokenChildIndex = 2;

@@ -24,8 +24,6 @@ namespace {
 constexpr const char* kDoneKey = "IsTutorial";  // 1 once the tutorial was completed
 constexpr int kPracticeBoard = 0;               // the billboard the tutorial places
 constexpr int kPracticeMachineId = 0;           // the MetalMachine the tutorial buys
-constexpr int kLookStep = 1;                    // the look drag's step
-constexpr int kWalkStep = 2;                    // the joystick drag's step
 constexpr int kTrashToClear = 3;                // items thrown away to end the trash step
 constexpr float kTrashGuideSeconds = 1.f;       // wait before turning to the can or back to the door
 constexpr float kAlignedCosine = 0.999999f;     // |dot| above this: the rotations are the same
@@ -182,11 +180,11 @@ void TutorialManager::Unhook() {
 }
 
 void TutorialManager::OnLookDrag(engine::Vec2 delta) {
-  if (TutorialRuns() && step == kLookStep && delta != engine::Vec2(0.f)) Continue();
+  if (TutorialRuns() && At(TutorialStep::LookAround) && delta != engine::Vec2(0.f)) Continue();
 }
 
 void TutorialManager::OnJoystickDrag() {
-  if (TutorialRuns() && step == kWalkStep) Continue();
+  if (TutorialRuns() && At(TutorialStep::Walk)) Continue();
 }
 
 }  // namespace game

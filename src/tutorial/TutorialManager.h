@@ -21,8 +21,9 @@
 //     performs row 0 at once.
 //  3. Continue: row `step` of the variant's table (TutorialSteps.h), then
 //     step + 1; past the last row it only counts.
-//  4. The drag hooks: a look drag with a non-zero delta at step 1, and any
-//     joystick drag at step 2, call Continue while the store says IsTutorial.
+//  4. The drag hooks: a look drag with a non-zero delta at LookAround, and
+//     any joystick drag at Walk, call Continue while the store says
+//     IsTutorial.
 //  5. OnDestroy removes every listener this component added.
 //
 // Camera guidance, over the frames:
@@ -43,6 +44,7 @@
 
 #include "engine/object/Event.h"
 #include "engine/object/World.h"
+#include "tutorial/TutorialSteps.h"
 
 namespace engine {
 class Text;
@@ -120,6 +122,8 @@ class TutorialManager : public engine::Component {
   engine::GameObject* CamBlock = nullptr;
 
   void Continue();
+  // Whether the tutorial stands at the named step of the store variant.
+  bool At(TutorialStep s) const { return step == static_cast<int>(s); }
   void pickedTrash();
   void ItemTrashed();
   engine::Routine RotateCameraToPoint(engine::Transform* pos, float wait);

@@ -1,6 +1,5 @@
 #include "ui/ShopManager.h"
 
-#include <array>
 #include <cstddef>
 #include <string>
 
@@ -20,21 +19,6 @@ namespace game {
 namespace {
 
 constexpr float kSetupDelaySeconds = 2.f;  // game seconds: the stations have read their saves by then
-
-// The displayed level each type needs; a type past the table needs none.
-constexpr std::array<int, kMachineTypeCount> kUnlockLevels{
-    1,  // Treadmill
-    1,  // MetalMachine
-    2,  // Weight
-    0,  // ChangeRoom
-    2,  // BenchPress
-    3,  // Bicycle
-    4,  // LatPulldown
-    3,  // RowMachine
-    4,  // MassageChair
-    0,  // Rack
-    0,  // PaperMechine
-};
 
 void Show(engine::GameObject* go, bool on) {
   if (go) go->SetActive(on);
@@ -81,8 +65,8 @@ ShopManager::ShopManager() { InstallSlot(instance, this); }
 ShopManager::~ShopManager() { ClearSlot(instance, this); }
 
 int ShopManager::UnlockLevel(MachineType type) {
-  const int i = static_cast<int>(type);
-  return i >= 0 && i < kMachineTypeCount ? kUnlockLevels[static_cast<std::size_t>(i)] : 0;
+  const MachineTypeRow* row = RowOf(type);
+  return row ? row->unlockLevel : 0;  // a type past the table needs none
 }
 
 void ShopManager::Start() {

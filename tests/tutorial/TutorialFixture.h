@@ -323,6 +323,7 @@ class TutorialScene : public testing_support::EngineTest {
   void ContinueTo(int n) {
     while (tutorial->step < n) tutorial->Continue();
   }
+  void ContinueTo(game::TutorialStep s) { ContinueTo(static_cast<int>(s)); }
 
   float Cash() const { return world_->prefs().GetFloat("GymCash", -1.f); }
   int DoneKey() const { return world_->prefs().GetInt("IsTutorial", -1); }

@@ -318,6 +318,57 @@ TEST_F(TutorialSteps, EachContinuePerformsExactlyItsRowOfTheStoreTable) {
   }
 }
 
+// The names the completion hooks test: at each, the banner shows the
+// instruction the player is to carry out (hidden where the step gives none).
+TEST_F(TutorialSteps, EachNamedStepShowsTheInstructionItWaitsFor) {
+  using S = game::TutorialStep;
+  struct Named {
+    S step;
+    const char* banner;  // null: the banner is hidden
+  };
+  const Named names[] = {
+      {S::LookAround, nullptr},
+      {S::Walk, nullptr},
+      {S::BuyStore, "Purchase store!"},
+      {S::NameStore, "Set store Logo & Name!"},
+      {S::ClearTrash, "Clean Trash!"},
+      {S::PickUpBroom, "PickUp vaccume!"},
+      {S::EquipBroom, "Equip vaccume!"},
+      {S::SweepMud, "Clean Mud!"},
+      {S::PickUpSpray, "PickUp Spray!"},
+      {S::EquipSpray, "Equip Spray!"},
+      {S::RemoveSmell, "Remove Smell!"},
+      {S::PickUpWrench, "PickUp Wrench!"},
+      {S::EquipWrench, "Equip Wrench!"},
+      {S::RepairMachine, "Repair Machine!"},
+      {S::GoToCounter, "Go to Counter!"},
+      {S::ServeCustomer, nullptr},
+      {S::OpenStoreTab, "Open Store!"},
+      {S::PickMachine, "Purchase a Machine!"},
+      {S::BuyMachine, "Purchase a Machine!"},
+      {S::OpenAdsTab, "Open Ads Tab!"},
+      {S::PickAdvert, "Place Ad!\r\nTo Boost Customers"},
+      {S::PayAdvert, "Place Ad!\r\nTo Boost Customers"},
+      {S::OpenBillsTab, "Open Bills Tab!"},
+      {S::PickBill, "Pay Unpaid Bill!\r\nto Avoid Legal Action"},
+      {S::PayBill, "Pay Unpaid Bill!\r\nto Avoid Legal Action"},
+      {S::Done, nullptr},
+  };
+  Build();
+  BuildCatalogue();
+  for (const Named& n : names) {
+    SCOPED_TRACE(testing::Message() << "step " << static_cast<int>(n.step));
+    ContinueTo(n.step);
+    ASSERT_TRUE(tutorial->At(n.step));
+    EXPECT_EQ(Shown(tutorial->objective), n.banner != nullptr);
+    if (n.banner) {
+      EXPECT_EQ(Instruction(), n.banner);
+    }
+  }
+  EXPECT_EQ(static_cast<std::size_t>(S::Done), game::StoreTutorialSteps().size())
+      << "Done follows the last row";
+}
+
 TEST_F(TutorialSteps, AStepPastTheLastRowOnlyCounts) {
   struct Variant {
     bool store;
