@@ -184,8 +184,6 @@ void TimeManager::change_skybox(std::shared_ptr<engine::Material> mat) {
 }
 
 void TimeManager::Start() {
-  // A saved time inside an event's window means the event fired before the
-  // game was closed (the clock checks its events on every frame it saves).
   const bool resumed = engine::prefs().HasKey(kTimeKey) && !RandomStartTime;
   if (IsDayCycleOn) {
     if (RandomStartTime) {
@@ -199,15 +197,39 @@ void TimeManager::Start() {
   }
   if (IsEventsOn) {
     ResetEvents();
-    // Without this, a game closed just after an event and started again
-    // inside its window would fire it twice: a day counted twice, an extra
-    // bill.
-    if (resumed) {
-      const float now = TimeOfDay();
-      for (EventInfo& e : events)
-        if (std::abs(e.Time - now) <= eventsTolerance) e.executed = true;
-    }
+    if (resumed) ResumeAt(TimeOfDay());
   }
+}
+
+bool TimeManager::InWindow(const EventInfo& e, float hours) const {
+  return std::abs(e.Time - hours) <= eventsTolerance;
+}
+
+void TimeManager::ResumeAt(float hours) {
+  // The clock has checked its events on every frame it saved, so the saved
+  // hour tells which have fired since the midnight re-arm (a) and how long
+  // ago each one last fired; an event not fired today fired yesterday.
+  struct Fired {
+    float hoursAgo;
+    std::size_t index;
+  };
+  std::vector<Fired> order;
+  order.reserve(events.size());
+  for (std::size_t i = 0; i < events.size(); ++i) {
+    EventInfo& e = events[i];
+    const float opens = e.Time - eventsTolerance;  // the first hour of its window
+    const float closes = e.Time + eventsTolerance;
+    if (closes < 0 || opens >= kDayHours) continue;  // never fires
+    const bool today = InWindow(e, hours) || (closes < hours && closes >= 0);
+    e.executed = today;
+    const float firedAt = std::max(opens, 0.f);
+    order.push_back({today ? hours - firedAt : hours + kDayHours - firedAt, i});
+  }
+  DayCycleCompleted = hours <= ResetEventsTime;  // (b)
+  // (c) oldest first; equal ages keep list order.
+  std::stable_sort(order.begin(), order.end(),
+                   [](const Fired& a, const Fired& b) { return a.hoursAgo > b.hoursAgo; });
+  for (const Fired& f : order) events[f.index].Resume.Invoke();
 }
 
 void TimeManager::Update() {
@@ -228,7 +250,7 @@ void TimeManager::Update() {
     // reads the time afresh.
     for (std::size_t i = 0; i < events.size(); ++i) {
       EventInfo& e = events[i];
-      if (e.executed || !(std::abs(e.Time - TimeOfDay()) <= eventsTolerance)) continue;
+      if (e.executed || !InWindow(e, TimeOfDay())) continue;
       e.executed = true;
       e.Event.Invoke();
       engine::log().Info(engine::Str("Event: ", e.eventName));

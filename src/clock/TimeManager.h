@@ -15,6 +15,22 @@
 // Listeners run inside Update; they may move the clock or re-arm the events,
 // but must not add or remove entries of `events` while they run.
 //
+// Start-up (first frame): with the cycle on, the hour is drawn at random
+// (RandomStartTime) or the saved one is wrapped into [0, 24). With events on,
+// every event is armed; a resumed game (a saved hour, no random start) is
+// then put in the state continuous play has at that hour:
+//  a. an event that has fired since midnight (its window holds the hour, or
+//     lies wholly between midnight and the hour) is marked executed, so a
+//     restart never fires it twice: the day change is not counted again;
+//  b. below ResetEventsTime the midnight re-arm counts as done;
+//  c. every event's Resume listeners run, in the order the events last fired
+//     (those of yesterday first), so the event that fired last decides the
+//     state they restore. Events whose window lies outside the day never
+//     fire and are not resumed.
+// Resume listeners restore only what the save does not hold (the store's
+// closing and its skip offer); an event whose effects are all saved (the day
+// change and its bill) has none, so a restart neither repeats nor loses it.
+//
 // Phases of the day fraction p, with m = morningInterval and a = afterNoonInterval,
 // tested in this order:
 //   night      p < m.x or p > a.y
@@ -44,6 +60,9 @@ struct EventInfo {
   float Time = 0;  // hours
   engine::Event<> Event;
   bool executed = false;
+  // What firing leaves behind that the save does not hold; run by a restart
+  // (start-up step c), never by the frame.
+  engine::Event<> Resume;
 };
 
 class TimeManager : public engine::Component {
@@ -92,6 +111,9 @@ class TimeManager : public engine::Component {
   void TimeOfDay(float hours);
 
   void ResetEvents();
+  // The event's window [Time - eventsTolerance, Time + eventsTolerance] holds
+  // the hour (the firing test of every frame; no wrap around midnight).
+  bool InWindow(const EventInfo& e, float hours) const;
   // True when an event of that name exists and has not fired since it was
   // last armed.
   bool IsEventArmed(std::string_view eventName) const;
@@ -117,6 +139,8 @@ class TimeManager : public engine::Component {
   // The phase of the day fraction p; f receives the progress through the
   // morning or afternoon.
   Phase PhaseOf(float p, float& f) const;
+  // Start-up steps a-c for a game resumed at `hours`.
+  void ResumeAt(float hours);
 };
 
 }  // namespace game

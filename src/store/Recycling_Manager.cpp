@@ -253,15 +253,18 @@ void Recycling_Manager::LeaveChangingQueue(Customer& customer) {
 }
 
 void Recycling_Manager::DayStarted() {
-  GymTimeEnded = false;
+  SetDayEnded(false);
   if (UIManager::instance) UIManager::instance->showNotification("JunkYard Opened!");
 }
 
 void Recycling_Manager::DayEnded() {
-  UIManager* ui = UIManager::instance;
-  if (ui) ui->showNotification("JunkYard Closed!");
-  GymTimeEnded = true;
-  if (ui && ui->skipTimeBtn) ui->skipTimeBtn->SetActive(true);
+  if (UIManager::instance) UIManager::instance->showNotification("JunkYard Closed!");
+  SetDayEnded(true);
+}
+
+void Recycling_Manager::SetDayEnded(bool ended) {
+  GymTimeEnded = ended;
+  if (UIManager* ui = UIManager::instance; ui && ui->skipTimeBtn) ui->skipTimeBtn->SetActive(ended);
 }
 
 void Recycling_Manager::PlayerReset() {

@@ -50,7 +50,10 @@
 // An open request while open runs the same row again: the routines restart.
 //
 // Day: GymTimeEnded goes true at the closing event (DayEnded) and false at the
-// opening event (DayStarted); it is not saved.
+// opening event (DayStarted); it is not saved. The HUD's skip-the-night offer
+// is shown with the closing and hidden with the opening (a skip taken by day
+// would only turn the clock back). A restarted game gets both from the
+// clock, which calls SetDayEnded for the event that fired last.
 #include <string>
 #include <vector>
 
@@ -142,8 +145,13 @@ class Recycling_Manager : public engine::Component {
   // false stops every routine of the store; true starts the spawner without
   // stopping anything.
   void CustomersStatus(bool enable);
+  // The opening and closing events: SetDayEnded and a HUD notice.
   void DayStarted();
   void DayEnded();
+  // What the opening (false) or the closing (true) leaves behind, without
+  // the notice: GymTimeEnded, and the HUD's skip offer shown exactly when
+  // the day has ended.
+  void SetDayEnded(bool ended);
   // Deactivates and reactivates the player, so its components re-run their
   // enable-time set-up.
   void PlayerReset();

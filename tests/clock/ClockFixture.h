@@ -70,7 +70,7 @@ class ClockTest : public testing_support::EngineTest {
 
   // Appends an hour event whose listener counts its calls in fired[name].
   void AddEvent(const std::string& name, float hour) {
-    clock->events.push_back(game::EventInfo{name, hour, {}, false});
+    clock->events.push_back(game::EventInfo{name, hour, {}, false, {}});
     clock->events.back().Event.AddListener([this, name] { ++fired[name]; });
   }
 

@@ -338,3 +338,47 @@ TEST_F(Clock, FirstRunAtTheOpeningHourStillOpens) {
   Frames(1);
   EXPECT_EQ(fired["Opening"], 1);
 }
+
+// A restart puts each event where continuous play has it: fired since
+// midnight or armed, and its Resume run in the order the events last fired
+// (yesterday's first), so the last to fire decides what they restore.
+TEST_F(Clock, ARestartResumesEveryEventInTheOrderItLastFired) {
+  struct Row {
+    float savedHour;
+    const char* resumed;  // Resume calls, in order
+    const char* fired;    // events marked as fired since midnight, in list order
+    bool reArmDone;
+  };
+  const Row rows[] = {
+      {12.f, "CTO", "OT", false},   {2.f, "OCT", "T", false},   {0.05f, "TOC", "", true},
+      {17.9f, "TOC", "OCT", false}, {8.8f, "CTO", "OT", false}, {8.7f, "OCT", "T", false},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.savedHour);
+    Restart();
+    SaveTime(r.savedHour);
+    Build();
+    std::string resumed;
+    for (auto [name, hour] : {std::pair{"O", 9.f}, {"C", 18.f}, {"T", 0.3f}, {"Never", 30.f}}) {
+      AddEvent(name, hour);
+      clock->events.back().Resume.AddListener([&resumed, name = std::string(name)] { resumed += name; });
+    }
+    world().StepFrames(1);
+    EXPECT_EQ(resumed, r.resumed);
+    std::string executed;
+    for (const game::EventInfo& e : clock->events)
+      if (e.executed) executed += e.eventName;
+    EXPECT_EQ(executed, r.fired);
+    EXPECT_EQ(clock->DayCycleCompleted, r.reArmDone);
+    EXPECT_EQ(world().log().Count("Day completed + reset"), 0u) << "the re-arm does not run again";
+  }
+
+  Restart();
+  Build();  // a first run has nothing to resume
+  std::string resumed;
+  AddEvent("O", 9.f);
+  clock->events.back().Resume.AddListener([&resumed] { resumed += "O"; });
+  world().StepFrames(1);
+  EXPECT_EQ(resumed, "");
+  EXPECT_EQ(fired["O"], 1) << "it opens at 09:00";
+}

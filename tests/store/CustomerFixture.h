@@ -31,6 +31,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "player/GarbageHandler.h"
+#include "scenes/ClockEvents.h"
 #include "store/CashCounterManager.h"
 #include "store/Customer.h"
 #include "store/StoreFixture.h"
@@ -45,6 +46,9 @@ struct YardOptions {
   float hour = 21.f;          // the clock stands still here (outside the window: the spawner draws nothing)
   bool stopCustomers = true;  // the timed spawner creates nobody
   int templates = 1;
+  // The clock runs (a day in 360 s) from the saved hour, with the scene's
+  // hour events: the store opens, closes and turns the day by itself.
+  bool runningClock = false;
 };
 
 class CustomerFixture : public StoreFixture {
@@ -67,7 +71,11 @@ class CustomerFixture : public StoreFixture {
       store = &MakeStore();
       ui = &MakeHud();
       MakeSound();
-      MakeClock();
+      game::TimeManager& clock = MakeClock();
+      if (o.runningClock) {
+        clock.Preset = std::make_shared<game::LightingPreset>();
+        game::scenes::WireClockEvents(clock, *store, *ui, game::scenes::ClockConfig{}.events);
+      }
       store->stopCustomers = o.stopCustomers;
       store->CustomerSpawn = &Point("CustomerSpawn", {0, 0, -10});
       store->moveOutTransform = &Point("Exit", {0, 0, -16});

@@ -383,6 +383,34 @@ TEST_F(Customer, AtClosingEveryoneLeavesAtOnceAndTheStationsAreFreed) {
   for (const auto& o : objects) EXPECT_FALSE(o);
 }
 
+// A game restarted at a saved hour sends home exactly the customers that
+// continuous play would: inside the closing's window and through the night,
+// at once; before it, when the clock reaches the window.
+TEST_F(Customer, ARestartedGameSendsHomeWhomContinuousPlayWould) {
+  struct Row {
+    float savedHour;
+    double sentHomeAfter;  // game seconds after arriving; below 0: not within 20 s
+  };
+  const Row rows[] = {
+      {17.7f, 1.47},  // the closing fires at 17.8 h: 0.1 h (1.5 s of a 360 s day) after the start
+      {17.9f, 0.0},  {18.1f, 0.0}, {18.3f, 0.0}, {2.f, 0.0}, {8.7f, 0.0}, {8.9f, -1}, {12.f, -1},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.savedHour);
+    Fresh();
+    BuildYard({.hour = r.savedHour, .runningClock = true});
+    game::Customer& c = NewCustomer();
+    const double arrived = Now();
+    const bool sent = RunUntil([&c] { return c.calledOnce; }, 20);
+    if (r.sentHomeAfter < 0) {
+      EXPECT_FALSE(sent);
+    } else {
+      ASSERT_TRUE(sent);
+      EXPECT_NEAR(Now() - arrived, r.sentHomeAfter, 0.05);
+    }
+  }
+}
+
 TEST_F(Customer, AWalkerSentHomeDoesNothingWhereItArrives) {
   BuildYard();
   game::Recycling_Mechine& m = *machines[0];

@@ -351,6 +351,7 @@ TEST_F(RecyclingManager, ClosingThenOpeningEventsEndAndStartTheDay) {
   store->DayStarted();
   EXPECT_FALSE(store->GymTimeEnded);
   EXPECT_EQ(ui->NotificationText->text(), "JunkYard Opened!");
+  EXPECT_FALSE(ui->skipTimeBtn->activeSelf()) << "no skip of a night that is over";
 }
 
 TEST_F(RecyclingManager, DayEventsWithoutHudStillSetTheFlag) {

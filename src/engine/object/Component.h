@@ -16,7 +16,9 @@
 // Trigger callbacks arrive in the physics phase; OnAnimatorIK in the IK pass.
 // Deactivating or destroying the object stops the component's routines;
 // disabling the component alone does not.
+#include <cstdint>
 #include <string>
+#include <type_traits>
 
 #include "engine/object/Object.h"
 #include "engine/time/Routine.h"
@@ -58,8 +60,9 @@ class Component : public Object {
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  // The base versions mark the hook as not overridden, so the world stops
-  // calling it for this component.
+  // The world calls Update and LateUpdate only on components whose class
+  // overrides them (known when AddComponent makes the component); the base
+  // versions also mark the hook as not overridden, should one run anyway.
   virtual void Update() { wantsUpdate_ = false; }
   virtual void LateUpdate() { wantsLateUpdate_ = false; }
   virtual void OnDisable() {}
@@ -82,10 +85,11 @@ class Component : public Object {
   bool startQueued_ = false;
   bool destroyRequested_ = false;
   bool destroyed_ = false;
+  bool inUpdateList_ = false;  // listed in the world's Update list (runnable and wants it)
+  bool inLateList_ = false;
   GameObject* go_ = nullptr;
   std::size_t registryIndex_ = 0;
-  std::size_t updateIndex_ = 0;  // slot in the world's Update list
-  std::size_t lateIndex_ = 0;    // slot in the world's LateUpdate list
+  std::uint64_t serial_ = 0;  // creation order, for the world's Update lists
 };
 
 }  // namespace engine

@@ -19,6 +19,11 @@ void GameObject::SetActive(bool on) {
   world_->RefreshActive(*this, p ? p->gameObject().activeInHierarchy() : true);
 }
 
+void GameObject::MarkHooks(Component& c, bool update, bool lateUpdate) {
+  c.wantsUpdate_ = update;
+  c.wantsLateUpdate_ = lateUpdate;
+}
+
 void GameObject::AttachComponent(std::unique_ptr<Component> c) {
   Component& ref = *c;
   ref.go_ = this;

@@ -57,6 +57,7 @@ class GameObject final : public Object {
   friend class Transform;
   friend class SceneManager;
   void AttachComponent(std::unique_ptr<Component> c);
+  static void MarkHooks(Component& c, bool update, bool lateUpdate);
   void OnParentChanged();
 
   World* world_;
@@ -72,11 +73,20 @@ class GameObject final : public Object {
   std::vector<std::unique_ptr<Component>> components_;
 };
 
+// Whether T (or a class between it and Component) overrides the hook: a
+// member pointer to an inherited member has the type of the class that
+// declares it.
+template <class T>
+inline constexpr bool kOverridesUpdate = !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
+template <class T>
+inline constexpr bool kOverridesLateUpdate = !std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>;
+
 template <class T, class... Args>
 T& GameObject::AddComponent(Args&&... args) {
   static_assert(std::is_base_of_v<Component, T>);
   auto c = std::make_unique<T>(std::forward<Args>(args)...);
   T& ref = *c;
+  MarkHooks(ref, kOverridesUpdate<T>, kOverridesLateUpdate<T>);
   AttachComponent(std::move(c));
   return ref;
 }

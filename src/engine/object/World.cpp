@@ -44,6 +44,8 @@ World::World(WorldOptions options)
 
 World::~World() {
   tearingDown_ = true;
+  updateList_.items.clear();
+  lateList_.items.clear();
   physics_->Shutdown();  // no trigger callbacks while everything is torn down
   // 1. routines first: their frames may hold references to objects
   routines_.Clear();
@@ -64,8 +66,6 @@ World::~World() {
   // 3. the objects
   objects_.clear();
   registry_.clear();
-  updateList_.clear();
-  lateList_.clear();
   // 4. the save: flush and wait for the writer
   prefs_->Close();
   scenes_.reset();
@@ -144,35 +144,69 @@ void World::RunStarts() {
 }
 
 void World::RunUpdates(bool late) {
-  std::vector<Component*>& dense = late ? lateList_ : updateList_;
-  std::vector<Component*>* list = &dense;
+  HookList& list = late ? lateList_ : updateList_;
+  const auto run = [late](Component& c) {
+    if (late)
+      c.LateUpdate();
+    else
+      c.Update();
+  };
   if (shuffleUpdates_) {
-    updateOrder_.assign(dense.begin(), dense.end());
+    updateOrder_.assign(list.items.begin(), list.items.end());
     for (std::size_t i = updateOrder_.size(); i > 1; --i) {
       const int j = shuffleRandom_.Range(0, static_cast<int>(i));
       std::swap(updateOrder_[i - 1], updateOrder_[static_cast<std::size_t>(j)]);
     }
-    list = &updateOrder_;
-  }
-  // Index loop: components made during the loop are appended (and not yet started).
-  const std::size_t n = list->size();
-  for (std::size_t i = 0; i < n; ++i) {
-    Component* c = (*list)[i];
-    if (!c || !c->runnable_) continue;
-    if (late) {
-      c->LateUpdate();
-      if (!c->wantsLateUpdate_ && c->lateIndex_ < lateList_.size() && lateList_[c->lateIndex_] == c) {
-        lateList_[c->lateIndex_] = nullptr;
-        registryHoles_ = true;
-      }
-    } else {
-      c->Update();
-      if (!c->wantsUpdate_ && c->updateIndex_ < updateList_.size() && updateList_[c->updateIndex_] == c) {
-        updateList_[c->updateIndex_] = nullptr;
-        registryHoles_ = true;
-      }
+    for (std::size_t i = 0; i < updateOrder_.size(); ++i) {
+      Component* c = updateOrder_[i];
+      // Still listed: it may have stopped running since the order was drawn.
+      if (!(late ? c->inLateList_ : c->inUpdateList_)) continue;
+      run(*c);
+      if (!(late ? c->wantsLateUpdate_ : c->wantsUpdate_)) SyncLists(*c);
     }
+    return;
   }
+  list.walking = true;
+  for (list.cursor = 0; list.cursor < static_cast<std::ptrdiff_t>(list.items.size()); ++list.cursor) {
+    Component& c = *list.items[static_cast<std::size_t>(list.cursor)];
+    run(c);
+    // A base hook ran: the class does not override it after all.
+    if (!(late ? c.wantsLateUpdate_ : c.wantsUpdate_)) SyncLists(c);
+  }
+  list.walking = false;
+  list.cursor = -1;
+}
+
+void World::SyncLists(Component& c) {
+  if (tearingDown_) return;  // the lists are dropped with the world
+  const auto sync = [&c](HookList& list, bool wants, bool& listed) {
+    const bool want = c.runnable_ && wants;
+    if (want == listed) return;
+    listed = want;
+    if (want)
+      list.Insert(c);
+    else
+      list.Erase(c);
+  };
+  sync(updateList_, c.wantsUpdate_, c.inUpdateList_);
+  sync(lateList_, c.wantsLateUpdate_, c.inLateList_);
+}
+
+void World::HookList::Insert(Component& c) {
+  const auto at = std::lower_bound(items.begin(), items.end(), c.serial_,
+                                   [](const Component* a, std::uint64_t s) { return a->serial_ < s; });
+  const std::ptrdiff_t i = at - items.begin();
+  items.insert(at, &c);
+  if (walking && i <= cursor) ++cursor;  // earlier than the one running: next frame
+}
+
+void World::HookList::Erase(Component& c) {
+  const auto at = std::lower_bound(items.begin(), items.end(), c.serial_,
+                                   [](const Component* a, std::uint64_t s) { return a->serial_ < s; });
+  if (at == items.end() || *at != &c) return;
+  const std::ptrdiff_t i = at - items.begin();
+  items.erase(at);
+  if (walking && i <= cursor) --cursor;  // the walk goes on with the one after
 }
 
 // --------------------------------------------------------------- objects ---
@@ -222,10 +256,7 @@ void World::EndBuild() {
 void World::Register(Component& c) {
   c.registryIndex_ = registry_.size();
   registry_.push_back(&c);
-  c.updateIndex_ = updateList_.size();
-  updateList_.push_back(&c);
-  c.lateIndex_ = lateList_.size();
-  lateList_.push_back(&c);
+  c.serial_ = nextSerial_++;
 }
 
 void World::Unregister(Component& c) {
@@ -233,9 +264,8 @@ void World::Unregister(Component& c) {
     registry_[c.registryIndex_] = nullptr;
     registryHoles_ = true;
   }
-  if (c.updateIndex_ < updateList_.size() && updateList_[c.updateIndex_] == &c)
-    updateList_[c.updateIndex_] = nullptr;
-  if (c.lateIndex_ < lateList_.size() && lateList_[c.lateIndex_] == &c) lateList_[c.lateIndex_] = nullptr;
+  c.runnable_ = false;
+  SyncLists(c);
   if (!tearingDown_) routines_.StopAll(&c);
 }
 
@@ -244,10 +274,6 @@ void World::CompactRegistry() {
   registryHoles_ = false;
   std::erase(registry_, nullptr);
   for (std::size_t i = 0; i < registry_.size(); ++i) registry_[i]->registryIndex_ = i;
-  std::erase(updateList_, nullptr);
-  for (std::size_t i = 0; i < updateList_.size(); ++i) updateList_[i]->updateIndex_ = i;
-  std::erase(lateList_, nullptr);
-  for (std::size_t i = 0; i < lateList_.size(); ++i) lateList_[i]->lateIndex_ = i;
 }
 
 void World::OnAttached(Component& c) {
@@ -360,7 +386,7 @@ void World::ProcessDestroys() {
       if (c->awoken_ && c->isActiveAndEnabled()) c->OnDisable();
       routines_.StopAll(c);
       c->destroyed_ = true;
-      c->runnable_ = false;
+      RefreshRunnable(*c);
       if (c->awoken_) c->OnDestroy();
       if (!r) continue;
       auto& comps = c->go_->components_;
@@ -409,7 +435,7 @@ void World::DestroyNow(std::vector<GameObject*>& roots) {
       Component& c = *go->components_[i];
       if (c.destroyed_) continue;
       c.destroyed_ = true;
-      c.runnable_ = false;
+      RefreshRunnable(c);
       if (c.awoken_) c.OnDestroy();
       routines_.StopAll(&c);
     }

@@ -19,6 +19,13 @@
 // Update order is creation order unless WorldOptions::shuffleUpdates is set,
 // which permutes it every frame with its own seed (a test aid that exposes
 // code relying on an order nothing promises).
+// The Update and LateUpdate lists hold only the components that can run now
+// (started, enabled, active, not destroyed) and whose class overrides the
+// hook, in creation order; a component joins or leaves the moment that
+// changes, also in the middle of the walk (one that becomes runnable later in
+// the order than the component running now runs this frame, as one earlier
+// waits for the next), so a frame costs what its running components cost,
+// however many hidden widgets the scene holds.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -107,6 +114,9 @@ class World {
   GameObject* Find(std::string_view name) const;  // an active object with that name
   std::size_t objectCount() const { return objects_.size(); }
   const std::vector<Component*>& componentRegistry() const { return registry_; }
+  // Components the Update and LateUpdate phases call now.
+  std::size_t updatingComponents() const { return updateList_.items.size(); }
+  std::size_t lateUpdatingComponents() const { return lateList_.items.size(); }
   template <class T>
   T* FindObjectOfType(bool includeInactive = false) const;
   template <class T>
@@ -139,7 +149,11 @@ class World {
   void RefreshActive(GameObject& go, bool parentActive);
   void RefreshRunnable(Component& c) {
     c.runnable_ = c.started_ && c.enabled_ && !c.destroyed_ && c.go_->activeInHierarchy_;
+    SyncLists(c);
   }
+  // Puts the component in (or takes it out of) the Update lists to match
+  // its runnable and wants flags.
+  void SyncLists(Component& c);
   void EnableComponent(Component& c);
   void DisableComponent(Component& c);
   void QueueStart(Component& c);
@@ -172,10 +186,19 @@ class World {
 
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Component*> registry_;  // creation order; null where destroyed
-  // Dense lists of the components whose class overrides Update / LateUpdate
-  // (a base hook that runs once drops its component from the list).
-  std::vector<Component*> updateList_;
-  std::vector<Component*> lateList_;
+  // The components of one hook that can run, in creation order (serial),
+  // with the position of the walk so that joining and leaving during the
+  // walk keep it on the component that runs next.
+  struct HookList {
+    std::vector<Component*> items;
+    std::ptrdiff_t cursor = -1;  // index of the component running now; -1 outside the walk
+    bool walking = false;
+    void Insert(Component& c);
+    void Erase(Component& c);
+  };
+  HookList updateList_;
+  HookList lateList_;
+  std::uint64_t nextSerial_ = 0;
   bool registryHoles_ = false;
   std::vector<Component*> updateOrder_;  // scratch for shuffled updates
   std::vector<Ref<Component>> pendingStart_;

@@ -262,3 +262,82 @@ TEST_F(ObjectModel, CachedWorldPoseFollowsEveryChangeInTheChain) {
   (void)c.transform().position();
   EXPECT_EQ(c.transform().version(), read);  // reading alone changes nothing
 }
+
+// The frame walks only components that can run and override the hook:
+// hidden or disabled updaters and classes without Update cost nothing.
+TEST_F(ObjectModel, UpdateListsHoldOnlyComponentsThatCanRunAndOverrideTheHook) {
+  struct Plain : Component {};
+  struct LateOnly : Component {
+    int lates = 0;
+    void LateUpdate() override { ++lates; }
+  };
+  struct Derived : Recorder {  // overrides through its base
+    Derived() : Recorder("derived") {}
+  };
+  auto& hidden = world().CreateObject("hidden");
+  std::vector<Recorder*> asleep;
+  for (int i = 0; i < 50; ++i)
+    asleep.push_back(&world().CreateObject("row", &hidden.transform()).AddComponent<Recorder>("row"));
+  hidden.SetActive(false);
+  for (int i = 0; i < 50; ++i) world().CreateObject("widget").AddComponent<Plain>();
+  auto& late = world().CreateObject("late").AddComponent<LateOnly>();
+  auto& derived = world().CreateObject("derived").AddComponent<Derived>();
+  auto& off = world().CreateObject("off").AddComponent<Recorder>("off");
+  off.enabled(false);
+  Frames(2);
+  EXPECT_EQ(world().updatingComponents(), 1u) << "only the derived recorder";
+  EXPECT_EQ(world().lateUpdatingComponents(), 2u) << "the derived recorder and LateOnly";
+  EXPECT_EQ(derived.updates, 2);
+  EXPECT_EQ(late.lates, 2);
+
+  hidden.SetActive(true);
+  off.enabled(true);
+  Frames(1);
+  EXPECT_EQ(world().updatingComponents(), 52u);
+  for (Recorder* r : asleep) EXPECT_EQ(r->updates, 1);
+  EXPECT_EQ(off.updates, 1);
+
+  hidden.SetActive(false);
+  world().Destroy(derived.gameObject());
+  Frames(1);
+  EXPECT_EQ(world().updatingComponents(), 1u);
+  EXPECT_EQ(off.updates, 2);
+  for (Recorder* r : asleep) EXPECT_EQ(r->updates, 1) << "hidden again";
+}
+
+// Joining and leaving during the walk: a component switched on later in
+// creation order than the running one runs this frame, an earlier one next
+// frame; one that switches itself off does not make the walk skip the next.
+TEST_F(ObjectModel, ComponentsSwitchedDuringTheWalkKeepCreationOrder) {
+  struct Switcher : Component {
+    std::vector<Component*> on, off;
+    bool self = false;
+    void Update() override {
+      for (Component* c : on) c->enabled(true);
+      for (Component* c : off) c->enabled(false);
+      if (self) enabled(false);
+    }
+  };
+  auto& early = world().CreateObject("early").AddComponent<Recorder>("early");
+  auto& switcher = world().CreateObject("switch").AddComponent<Switcher>();
+  auto& next = world().CreateObject("next").AddComponent<Recorder>("next");
+  auto& later = world().CreateObject("later").AddComponent<Recorder>("later");
+  Frames(1);  // everyone started and updated once
+  early.enabled(false);
+  later.enabled(false);
+  switcher.on = {&early, &later};
+  switcher.off = {&next};
+  Frames(1);
+  EXPECT_EQ(early.updates, 1) << "earlier than the switch: from the next frame";
+  EXPECT_EQ(next.updates, 1) << "switched off before its turn";
+  EXPECT_EQ(later.updates, 2) << "later than the switch: this frame";
+
+  switcher.on = {&next};
+  switcher.off = {};
+  switcher.self = true;
+  Frames(1);
+  EXPECT_EQ(early.updates, 2);
+  EXPECT_EQ(next.updates, 2) << "the walk goes on after a component that switched itself off";
+  EXPECT_EQ(later.updates, 3);
+  EXPECT_EQ(world().updatingComponents(), 3u);
+}
