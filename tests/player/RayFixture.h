@@ -205,7 +205,7 @@ class Yard : public testing_support::EngineTest {
   }
 
   std::size_t Lines(std::string_view line) const {
-    return world_->log().CountLevel(line, e::LogLevel::Error);
+    return world_->log().CountLevel(line, e::LogLevel::Info);
   }
   static bool Shown(const e::Button* b) { return b->gameObject().activeSelf(); }
   static bool Shown(const e::GameObject* go) { return go->activeSelf(); }
