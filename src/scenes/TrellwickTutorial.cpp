@@ -81,16 +81,6 @@ constexpr float kOutlineGrowth = 1.08f;  // the outline's size over the containe
 const engine::Sprite kFinger{"Finger", Color::White()};
 constexpr engine::Vec2 kFingerSize{72, 72};  // pixels
 
-// Draws the object after its siblings (the last child is drawn last, on top).
-void DrawOnTop(engine::GameObject* go) {
-  if (!go) return;
-  engine::Transform& t = go->transform();
-  engine::Transform* parent = t.parent();
-  if (!parent) return;
-  t.SetParent(nullptr, false);
-  t.SetParent(parent, false);
-}
-
 // A bag's look: the sack and its knot, on the Mess layer.
 void BagLook(engine::GameObject& bag) {
   Shapes::Shape("Sack", &bag.transform(), engine::MeshShape::Sphere, {0, kBagSize.y * 0.45f, 0},
@@ -369,7 +359,7 @@ void TrellwickBuilder::Tutorial() {
   // own order.
   for (const char* name : {"PausePanel", "ChangePanel", "Ad_Break_Panel", "TabletBackdrop", "PurchasePanel",
                            "NotEnoughCashError", "Loading"})
-    DrawOnTop(index.Find(name));
+    UI::DrawOnTop(index.Find(name));
 }
 
 }  // namespace game::scenes

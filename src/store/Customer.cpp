@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "core/Show.h"
 #include "engine/anim/Animator.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/render/SkinnedMeshRenderer.h"
@@ -27,10 +28,6 @@ constexpr float kSmellHeight = 1.5f;      // metres above the customer
 constexpr int kSmellDraw = 4;             // a smell in one crushing run out of four
 constexpr const char* kBlend = "Blend";
 constexpr const char* kExercise = "excersice";
-
-void Show(engine::GameObject* go, bool on) {
-  if (go) go->SetActive(on);
-}
 
 void ShowAll(const std::vector<engine::GameObject*>& objects, bool on) {
   for (engine::GameObject* go : objects) Show(go, on);

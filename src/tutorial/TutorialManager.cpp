@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "core/Show.h"
 #include "core/Singleton.h"
 #include "core/Types.h"
 #include "engine/anim/Animator.h"
@@ -27,10 +28,6 @@ constexpr int kTrashToClear = 3;                // items thrown away to end the 
 constexpr float kTrashGuideSeconds = 1.f;       // wait before turning to the can or back to the door
 constexpr float kAlignedCosine = 0.999999f;     // |dot| above this: the rotations are the same
 constexpr float kDegreesPerRadian = 57.29578f;
-
-void Shown(engine::GameObject* go, bool on) {
-  if (go) go->SetActive(on);
-}
 
 bool TutorialRuns() {
   const Recycling_Manager* store = Recycling_Manager::instance;
@@ -56,21 +53,21 @@ void TutorialManager::Continue() {
 }
 
 void TutorialManager::pickedTrash() {
-  Shown(GarbageOutline, true);
-  Shown(GarbagePointer, true);
+  Show(GarbageOutline, true);
+  Show(GarbagePointer, true);
   if (isTurtorial_1) Guide(GarbagePointer, kTrashGuideSeconds);
 }
 
 void TutorialManager::ItemTrashed() {
-  Shown(GarbageOutline, false);
-  Shown(GarbagePointer, false);
+  Show(GarbageOutline, false);
+  Show(GarbagePointer, false);
   ++trashCounter;
   if (isTurtorial_1) Guide(DoorPointer, kTrashGuideSeconds);
   if (trashCounter == kTrashToClear) Continue();
 }
 
 engine::Routine TutorialManager::RotateCameraToPoint(engine::Transform* pos, float wait) {
-  Shown(CamBlock, true);
+  Show(CamBlock, true);
   co_await engine::Wait(wait);
   target = pos;
   hasReachedTarget = false;
@@ -147,7 +144,7 @@ void TutorialManager::Update() {
   if (!body || !target) {
     // Nothing to turn: the guidance ends rather than block the look for good.
     hasReachedTarget = true;
-    Shown(CamBlock, false);
+    Show(CamBlock, false);
     return;
   }
   engine::Transform& turned = body->transform();
@@ -161,7 +158,7 @@ void TutorialManager::Update() {
     turned.rotation(engine::math::Slerp(current, desired, rotationSpeed * engine::time().deltaTime()));
   } else {
     hasReachedTarget = true;
-    Shown(CamBlock, false);
+    Show(CamBlock, false);
   }
 }
 
