@@ -92,6 +92,16 @@ namespace game::scenes {
 
 class NavFloorBaker;
 
+// The yard's camera depths: the window shows the active camera with the
+// highest depth (engine/render/Camera.h), so each view that takes over the
+// screen for a while sits above the player's.
+namespace camera_depth {
+inline constexpr float Player = 0;
+inline constexpr float Rename = 5;     // the store front while the rename panel is open
+inline constexpr float Register = 10;  // the register's monitor while it is in use
+inline constexpr float CutScene = 20;  // the expansion's cut-scene
+}  // namespace camera_depth
+
 struct TrellwickContext {
   TrellwickConfig config;
   engine::Scene* scene = nullptr;

@@ -95,11 +95,13 @@ class World {
   Log& log() { return log_; }
   PrefStore& prefs() { return *prefs_; }
   Platform& platform() { return *platform_; }
+  const Platform& platform() const { return *platform_; }
   Physics& physics() { return *physics_; }
   Navigation& nav() { return *nav_; }
   Tweens& tweens() { return *tweens_; }
   Audio& audio() { return *audio_; }
   Render& render() { return *render_; }
+  const Render& render() const { return *render_; }
   Animation& animation() { return *animation_; }
   SceneManager& scenes() { return *scenes_; }
 

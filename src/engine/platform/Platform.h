@@ -18,6 +18,7 @@ enum class ScreenOrientation { Portrait, PortraitUpsideDown, LandscapeLeft, Land
 enum class BatteryStatus { Unknown, Charging, Discharging, NotCharging, Full };
 enum class NetworkReachability { NotReachable, ViaCarrier, ViaLocalArea };
 enum class ShadowQuality { Disable, HardOnly, All };
+enum class CursorLockMode { None, Locked };
 
 // A refresh rate as an exact ratio (59.94 Hz is 60000/1001).
 struct RefreshRate {
@@ -61,6 +62,20 @@ class Screen {
   float dpi_ = 96.f;
   ScreenOrientation orientation_ = ScreenOrientation::LandscapeLeft;
   int sleepTimeout_ = SleepTimeout::SystemSetting;
+};
+
+// The mouse cursor. Locked: hidden and held in place, every motion turns
+// the view (the window's mouse look); None: free. Game code unlocks it when
+// a screen needs the pointer (the tutorial at its start); the window locks
+// it while the mouse looks and follows the state every frame.
+class Cursor {
+ public:
+  CursorLockMode lockState() const { return lockState_; }
+  void lockState(CursorLockMode m) { lockState_ = m; }
+  bool visible() const { return lockState_ == CursorLockMode::None; }
+
+ private:
+  CursorLockMode lockState_ = CursorLockMode::None;
 };
 
 class Device {
@@ -161,6 +176,8 @@ class Platform {
   const Device& device() const { return device_; }
   QualitySettings& quality() { return quality_; }
   const QualitySettings& quality() const { return quality_; }
+  Cursor& cursor() { return cursor_; }
+  const Cursor& cursor() const { return cursor_; }
 
   NetworkReachability reachability() const { return reachability_; }
   void reachability(NetworkReachability r) { reachability_ = r; }
@@ -170,6 +187,7 @@ class Platform {
   Screen screen_;
   Device device_;
   QualitySettings quality_;
+  Cursor cursor_;
   NetworkReachability reachability_ = NetworkReachability::ViaLocalArea;
 };
 
