@@ -3,10 +3,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 
 #include "app/Headless.h"
 #include "app/Options.h"
 #include "app/ScriptedPlayer.h"
+#include "app/StartChecks.h"
 #include "engine/prefs/SaveStore.h"
 
 namespace app {
@@ -39,6 +41,11 @@ int RunApp(const std::vector<std::string>& args, std::ostream& out, std::ostream
     err << "junkyard: no home folder is known for the save; give one with --data-dir\n";
     return 1;
   }
+  const auto yard = LoadYard(err);
+  if (!yard) return 1;
+  // Held until the run ends: from here on, this copy is the only one on the save.
+  const std::optional<engine::SaveFolderLock> lock = LockSaveFolder(dataDir, err);
+  if (!lock) return 1;
   if (o.fresh) {
     const engine::SaveMove moved = engine::MoveSaveAside(dataDir);
     if (!moved.error.empty()) {
@@ -54,6 +61,7 @@ int RunApp(const std::vector<std::string>& args, std::ostream& out, std::ostream
   run.seed = o.seed;
   run.dataDir = dataDir;
   run.verbose = o.verbose;
+  run.yard = yard;
   if (o.bot) {
     run.player = ScriptedPlayerFactory(o.seed);
   }

@@ -124,7 +124,7 @@ Session PlaySession(const HeadlessRun& run, std::ostream& err) {
     });
 
   game::StoreStats stats;
-  game::scenes::RegisterScenes(w.scenes());
+  game::scenes::RegisterScenes(w.scenes(), run.yard);
   if (run.verbose)
     w.scenes().Register(std::string(game::scenes::kMainMenuScene), [](engine::Scene& scene) {
       game::scenes::BuildMainMenu(scene, game::scenes::MainMenuSettings{.silenceLog = false});

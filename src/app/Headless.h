@@ -28,11 +28,16 @@
 #include <filesystem>
 #include <functional>
 #include <iosfwd>
+#include <memory>
 
 namespace engine {
 class GameObject;
 class World;
 }  // namespace engine
+
+namespace game::scenes {
+struct TrellwickConfig;
+}  // namespace game::scenes
 
 namespace app {
 
@@ -49,6 +54,8 @@ struct HeadlessRun {
   std::filesystem::path dataDir;
   bool verbose = false;  // the game's log lines go to the error stream, and the menu leaves the log on
   PlayerFactory player;  // empty: the store runs alone
+  // The yard every session plays; null: the scene builder reads the file.
+  std::shared_ptr<const game::scenes::TrellwickConfig> yard;
   // Called after every frame of every session (tests check the game's
   // invariants here); optional.
   std::function<void(engine::World&)> onFrame;

@@ -23,8 +23,11 @@ constexpr std::array kScenes{
 
 }  // namespace
 
-void RegisterScenes(engine::SceneManager& scenes) {
+void RegisterScenes(engine::SceneManager& scenes, std::shared_ptr<const TrellwickConfig> yard) {
   for (const SceneEntry& entry : kScenes) scenes.Register(std::string(entry.name), entry.build);
+  if (yard)
+    scenes.Register(std::string(kTrellwickScene),
+                    [yard = std::move(yard)](engine::Scene& scene) { BuildTrellwick(scene, *yard); });
 }
 
 }  // namespace game::scenes

@@ -53,7 +53,11 @@ void BuildTrellwick(engine::Scene& scene, const TrellwickConfig& config) {
 }
 
 void BuildTrellwick(engine::Scene& scene) {
-  TrellwickConfigLoad load = LoadTrellwickConfig(TrellwickConfigPath());
+  const std::string path = TrellwickConfigPath();
+  TrellwickConfigLoad load = LoadTrellwickConfig(path);
+  if (load.missing)
+    engine::log().Info(
+        engine::Str("Trellwick: no yard configuration at ", path, "; building the built-in yard"));
   if (!load.ok()) {
     engine::log().Error(
         engine::Str("Trellwick: ", load.error, " (building the yard from the built-in defaults)"));

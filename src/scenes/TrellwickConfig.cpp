@@ -1,5 +1,6 @@
 #include "scenes/TrellwickConfig.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <set>
@@ -14,34 +15,9 @@ namespace {
 
 // A text from the file quoted in a message: printable ASCII only and short,
 // so a hostile asset cannot forge or flood log lines.
-std::string Quoted(std::string_view text) {
-  constexpr std::size_t kMax = 40;
-  std::string out = "\"";
-  for (std::size_t i = 0; i < text.size() && i < kMax; ++i) {
-    const char c = text[i];
-    out.push_back(c >= 0x20 && c <= 0x7e ? c : '?');
-  }
-  if (text.size() > kMax) out += "...";
-  out += "\"";
-  return out;
-}
+std::string Quoted(std::string_view text) { return engine::Str("\"", engine::Printable(text, 40), "\""); }
 
 bool IsHour(float h) { return h >= 0.f && h < 24.f; }
-
-void CheckGradient(const std::vector<GradientKeyConfig>& keys, const char* name,
-                   std::vector<std::string>& errors) {
-  const std::string path = engine::Str("lighting.", name);
-  if (keys.empty()) {
-    errors.push_back(path + ": needs at least one key");
-    return;
-  }
-  for (std::size_t i = 0; i < keys.size(); ++i) {
-    if (keys[i].time < 0.f || keys[i].time > 1.f)
-      errors.push_back(engine::Str(path, "[", i, "].time: ", keys[i].time, " is outside [0, 1]"));
-    if (i > 0 && keys[i].time < keys[i - 1].time)
-      errors.push_back(engine::Str(path, "[", i, "].time: keys must be in increasing order of time"));
-  }
-}
 
 // The floor rectangles: the main yard with the expansion behind it, and the
 // street in front.
@@ -61,11 +37,104 @@ Area GroundsAndStreet(const TrellwickConfig& c) {
   return a;
 }
 
-void CheckPoint(const PointConfig& p, const std::string& path, const Area& area,
-                std::vector<std::string>& errors) {
-  if (!area.Contains(p.position))
-    errors.push_back(engine::Str(path, ".position: (", p.position.x, ", ", p.position.z,
-                                 ") lies off the yard and the street"));
+// The rules of the file, one call each. A broken rule adds one message that
+// starts with the member's path and says what is wrong and what is allowed:
+// "customers.speed: 0 must be above 0".
+class Rules {
+ public:
+  std::vector<std::string> errors;
+
+  void Check(bool ok, std::string_view member, std::string_view rule) {
+    if (!ok) errors.push_back(engine::Str(member, ": ", rule));
+  }
+  // lo <= v <= hi (a NaN breaks it).
+  template <class T>
+  void Within(std::string_view member, T v, T lo, T hi, std::string_view unit = {}) {
+    if (!(v >= lo && v <= hi))
+      errors.push_back(engine::Str(member, ": ", v, " is not ", lo, " to ", hi, unit));
+  }
+  template <class T>
+  void Above(std::string_view member, T v, T lo) {
+    if (!(v > lo)) errors.push_back(engine::Str(member, ": ", v, " must be above ", lo));
+  }
+  template <class T>
+  void NotNegative(std::string_view member, T v) {
+    if (!(v >= T{0})) errors.push_back(engine::Str(member, ": ", v, " must not be negative"));
+  }
+  // A list of lo to hi entries; `what` names one entry in the message.
+  void Count(std::string_view member, std::size_t n, std::size_t lo, std::size_t hi, std::string_view what) {
+    if (n >= lo && n <= hi) return;
+    if (lo == hi)
+      errors.push_back(engine::Str(member, ": ", n, " ", what, "; needs exactly ", lo));
+    else if (n < lo)
+      errors.push_back(engine::Str(member, ": ", n, " ", what, "; needs at least ", lo));
+    else
+      errors.push_back(engine::Str(member, ": ", n, " ", what, "; at most ", hi));
+  }
+  void Inside(std::string_view member, const engine::Vec3& p, const Area& area, std::string_view where) {
+    if (!area.Contains(p)) errors.push_back(engine::Str(member, ": (", p.x, ", ", p.z, ") lies ", where));
+  }
+};
+
+// Entries a list of the file may hold: enough for any yard, few enough that
+// building one stays quick.
+constexpr std::size_t kMaxEntries = 64;
+constexpr float kMaxPrice = 1e6f;     // cash: any price, bill or rent
+constexpr int kMaxLevelXp = 1000000;  // points of one level
+
+void CheckGradient(Rules& r, const std::vector<GradientKeyConfig>& keys, const char* name) {
+  const std::string path = engine::Str("lighting.", name);
+  r.Count(path, keys.size(), 1, kMaxEntries, "keys");
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    const std::string key = engine::Str(path, "[", i, "].time");
+    r.Within(key, keys[i].time, 0.f, 1.f);
+    r.Check(i == 0 || keys[i].time >= keys[i - 1].time, key, "keys must be in increasing order of time");
+  }
+}
+
+// The hour events must fire once a day each and the day must end: one
+// NewDay; no event's window (its hour +- eventsTolerance) reaching into the
+// midnight re-arm (below ResetEventsTime), where it would fire a second
+// time; and a clock step of one frame at 60 frames a second no wider than
+// the narrowest window, so no frame steps over one.
+void CheckClock(Rules& r, const TrellwickConfig& c) {
+  const ClockConfig& k = c.clock;
+  r.Within("clock.CycleDuration", k.CycleDuration, 1.f, 86400.f, " s");
+  r.Check(IsHour(k.ResetEventsTime), "clock.ResetEventsTime", "must be an hour in [0, 24)");
+  r.Count("clock.events", k.events.size(), k.IsEventsOn ? 1 : 0, 16, "events");
+  int newDays = 0;
+  float narrowest = k.ResetEventsTime;  // hours: the re-arm's window
+  for (std::size_t i = 0; i < k.events.size(); ++i) {
+    const HourEventConfig& e = k.events[i];
+    const std::string path = engine::Str("clock.events[", i, "]");
+    const bool storeHour = e.call == "DayStarted" || e.call == "DayEnded";
+    newDays += e.call == "NewDay" ? 1 : 0;
+    r.Check(storeHour || e.call == "NewDay", path + ".call",
+            engine::Str("unknown call ", Quoted(e.call), " (DayStarted, DayEnded or NewDay)"));
+    if (e.Time) r.Check(IsHour(*e.Time), path + ".Time", engine::Str(*e.Time, " is not an hour in [0, 24)"));
+    r.Check(e.Time || e.call != "NewDay", path + ".Time", "NewDay needs an hour");
+    if (!k.IsEventsOn) continue;
+    // The hour the builder gives it (an event without one takes the store's).
+    const float hour = e.Time                   ? *e.Time
+                       : e.call == "DayEnded"   ? static_cast<float>(c.ShopCloseTime)
+                       : e.call == "DayStarted" ? static_cast<float>(c.ShopOpenTime)
+                                                : 0.f;
+    r.Check(!(hour - k.eventsTolerance < k.ResetEventsTime), path + ".Time",
+            engine::Str("its window from ", hour - k.eventsTolerance, " h reaches below ResetEventsTime (",
+                        k.ResetEventsTime, " h), where the midnight re-arm would let it fire twice"));
+    narrowest = std::min(narrowest,
+                         std::min(hour + k.eventsTolerance, 24.f) - std::max(hour - k.eventsTolerance, 0.f));
+  }
+  if (!k.IsEventsOn) return;
+  r.Above("clock.eventsTolerance", k.eventsTolerance, 0.f);
+  r.Above("clock.ResetEventsTime", k.ResetEventsTime, 0.f);
+  r.Check(newDays == 1, "clock.events", engine::Str(newDays, " NewDay events; the day ends at exactly one"));
+  const float stepHours = 24.f / 60.f / k.CycleDuration;  // one frame at 60 frames a second
+  if (narrowest > 0.f && k.CycleDuration >= 1.f && stepHours > narrowest)
+    r.Check(false, "clock.CycleDuration",
+            engine::Str(k.CycleDuration, " s is too short: a frame would move the clock ", stepHours,
+                        " h, past an event window of ", narrowest, " h (at least ", 24.f / 60.f / narrowest,
+                        " s)"));
 }
 
 }  // namespace
@@ -119,190 +188,195 @@ TrellwickConfig::TrellwickConfig() {
 }
 
 std::vector<std::string> Validate(const TrellwickConfig& c) {
-  std::vector<std::string> errors;
-  auto fail = [&errors](std::string message) { errors.push_back(std::move(message)); };
+  Rules r;
+  r.Within("ShopOpenTime", c.ShopOpenTime, 0, 23);
+  r.Check(
+      c.ShopCloseTime > c.ShopOpenTime && c.ShopCloseTime <= 24, "ShopCloseTime",
+      engine::Str(c.ShopCloseTime, " must lie after ShopOpenTime (", c.ShopOpenTime, ") and not past 24"));
+  CheckClock(r, c);
 
-  if (c.ShopOpenTime < 0 || c.ShopOpenTime >= 24)
-    fail(engine::Str("ShopOpenTime: ", c.ShopOpenTime, " is not an hour of the day (0 to 23)"));
-  if (c.ShopCloseTime <= c.ShopOpenTime || c.ShopCloseTime > 24)
-    fail(engine::Str("ShopCloseTime: ", c.ShopCloseTime, " must lie after ShopOpenTime (", c.ShopOpenTime,
-                     ") and not past 24"));
-
-  if (!(c.clock.CycleDuration > 0.f))
-    fail(engine::Str("clock.CycleDuration: ", c.clock.CycleDuration, " must be above 0"));
-  if (c.clock.eventsTolerance < 0.f) fail("clock.eventsTolerance: must not be negative");
-  if (!IsHour(c.clock.ResetEventsTime)) fail("clock.ResetEventsTime: must be an hour in [0, 24)");
-  for (std::size_t i = 0; i < c.clock.events.size(); ++i) {
-    const HourEventConfig& e = c.clock.events[i];
-    const std::string path = engine::Str("clock.events[", i, "]");
-    const bool storeHour = e.call == "DayStarted" || e.call == "DayEnded";
-    if (!storeHour && e.call != "NewDay")
-      fail(engine::Str(path, ".call: unknown call ", Quoted(e.call), " (DayStarted, DayEnded or NewDay)"));
-    if (e.Time && !IsHour(*e.Time)) fail(engine::Str(path, ".Time: ", *e.Time, " is not an hour in [0, 24)"));
-    if (!e.Time && e.call == "NewDay") fail(path + ".Time: NewDay needs an hour");
-  }
-
-  CheckGradient(c.lighting.AmbientColor, "AmbientColor", errors);
-  CheckGradient(c.lighting.DirectionalColor, "DirectionalColor", errors);
-  CheckGradient(c.lighting.FogColor, "FogColor", errors);
-  if (c.lighting.rotationAxis != "X" && c.lighting.rotationAxis != "Y")
-    fail(engine::Str("lighting.rotationAxis: ", Quoted(c.lighting.rotationAxis), " is not \"X\" or \"Y\""));
-  if (c.lighting.IsSkyBoxOn && c.lighting.customPropertyName.empty())
-    fail("lighting.customPropertyName: the sky needs a parameter name while IsSkyBoxOn is set");
+  const LightingConfig& li = c.lighting;
+  CheckGradient(r, li.AmbientColor, "AmbientColor");
+  CheckGradient(r, li.DirectionalColor, "DirectionalColor");
+  CheckGradient(r, li.FogColor, "FogColor");
+  r.Check(li.rotationAxis == "X" || li.rotationAxis == "Y", "lighting.rotationAxis",
+          engine::Str(Quoted(li.rotationAxis), " is not \"X\" or \"Y\""));
+  r.Check(!li.IsSkyBoxOn || !li.customPropertyName.empty(), "lighting.customPropertyName",
+          "the sky needs a parameter name while IsSkyBoxOn is set");
+  r.Within("lighting.shadowStrength", li.shadowStrength, 0.f, 1.f);
+  r.Within("lighting.MoonShadowStrength", li.MoonShadowStrength, 0.f, 1.f);
+  r.NotNegative("lighting.fogDensity", li.fogDensity);
 
   const YardConfig& y = c.yard;
-  if (!(y.size.x >= 10.f && y.size.y >= 10.f)) fail("yard.size: each side must be at least 10 m");
-  if (!(y.streetDepth > 0.f)) fail("yard.streetDepth: must be above 0");
-  if (!(y.fenceHeight > 0.f)) fail("yard.fenceHeight: must be above 0");
-  if (!(y.fenceThickness > 0.f)) fail("yard.fenceThickness: must be above 0");
-  if (!(y.entrance.width > 0.f) || std::abs(y.entrance.x) + y.entrance.width / 2 > y.size.x / 2 - 1.f)
-    fail(
-        "yard.entrance: the opening must be wider than 0 and lie in the front fence, 1 m clear of each "
-        "corner");
-  if (!(y.entrance.doorHeight > 0.f)) fail("yard.entrance.doorHeight: must be above 0");
-  if (!(c.expansion.depth > 0.f)) fail("expansion.depth: must be above 0");
-  if (!(c.expansion.timelineSeconds > 0.f)) fail("expansion.timelineSeconds: must be above 0");
-  if (c.expansion.wallPieces < 1 || c.expansion.wallPieces > kMaxWallPieces)
-    fail(engine::Str("expansion.wallPieces: ", c.expansion.wallPieces, " is not 1 to ", kMaxWallPieces));
-  if (c.expansion.cameraPath.size() < 2) fail("expansion.cameraPath: needs at least 2 points");
+  r.Check(y.size.x >= 10.f && y.size.y >= 10.f && y.size.x <= 200.f && y.size.y <= 200.f, "yard.size",
+          "each side must be 10 to 200 m");
+  r.Within("yard.streetDepth", y.streetDepth, 1.f, 100.f, " m");
+  r.Within("yard.fenceHeight", y.fenceHeight, 0.1f, 20.f, " m");
+  r.Within("yard.fenceThickness", y.fenceThickness, 0.01f, 5.f, " m");
+  r.Check(y.entrance.width > 0.f && std::abs(y.entrance.x) + y.entrance.width / 2 <= y.size.x / 2 - 1.f,
+          "yard.entrance",
+          "the opening must be wider than 0 and lie in the front fence, 1 m clear of each corner");
+  r.Within("yard.entrance.doorHeight", y.entrance.doorHeight, 0.5f, 20.f, " m");
+  r.Count("yard.clouds.puffs", y.clouds.puffs.size(), 0, kMaxEntries, "puffs");
+
+  const ExpansionConfig& ex = c.expansion;
+  r.Within("expansion.depth", ex.depth, 1.f, 200.f, " m");
+  r.Within("expansion.timelineSeconds", ex.timelineSeconds, 0.1f, 600.f, " s");
+  r.Within("expansion.wallPieces", ex.wallPieces, 1, kMaxWallPieces);
+  r.Count("expansion.cameraPath", ex.cameraPath.size(), 2, kMaxEntries, "points");
+  r.Count("expansion.garbage", ex.garbage.size(), 0, kMaxEntries, "piles");
 
   const float hx = y.size.x / 2, hz = y.size.y / 2;
   const Area grounds = Grounds(c);
   const Area all = GroundsAndStreet(c);
-  for (std::size_t i = 0; i < c.expansion.cameraPath.size(); ++i)
-    if (const engine::Vec3& p = c.expansion.cameraPath[i]; !grounds.Contains(p) || !(p.y > 0.f))
-      fail(engine::Str("expansion.cameraPath[", i, "]: must lie above the floor of the yard"));
-  if (!grounds.Contains(c.expansion.cameraFocus)) fail("expansion.cameraFocus: must lie over the yard");
-  for (std::size_t i = 0; i < c.expansion.garbage.size(); ++i)
-    if (const engine::Vec3& p = c.expansion.garbage[i]; p.z < hz || !grounds.Contains(p))
-      fail(engine::Str("expansion.garbage[", i, "]: must lie behind the expansion wall"));
-  CheckPoint(c.points.counterLineHead, "points.counterLineHead", grounds, errors);
-  CheckPoint(c.points.exit, "points.exit", all, errors);
-  CheckPoint(c.points.spawn, "points.spawn", all, errors);
-  CheckPoint(c.points.playerStart, "points.playerStart", grounds, errors);
-  CheckPoint({c.counter.position, c.counter.yaw}, "counter", grounds, errors);
-  if (c.points.changingQueueSlots.size() < 5)
-    fail(engine::Str("points.changingQueueSlots: ", c.points.changingQueueSlots.size(),
-                     " places; the changing-room line needs at least 5"));
-  for (std::size_t i = 0; i < c.points.changingQueueSlots.size(); ++i)
-    CheckPoint(c.points.changingQueueSlots[i], engine::Str("points.changingQueueSlots[", i, "]"), grounds,
-               errors);
+  const Area yardOnly{-hx, hx, -hz, hz};
+  const Area street{-hx, hx, -hz - y.streetDepth, -hz};
+  constexpr std::string_view kOffGrounds = "outside the yard";
+  constexpr std::string_view kOffAll = "off the yard and the street";
+  for (std::size_t i = 0; i < ex.cameraPath.size(); ++i)
+    r.Check(grounds.Contains(ex.cameraPath[i]) && ex.cameraPath[i].y > 0.f,
+            engine::Str("expansion.cameraPath[", i, "]"), "must lie above the floor of the yard");
+  r.Check(grounds.Contains(ex.cameraFocus), "expansion.cameraFocus", "must lie over the yard");
+  for (std::size_t i = 0; i < ex.garbage.size(); ++i)
+    r.Check(ex.garbage[i].z >= hz && grounds.Contains(ex.garbage[i]),
+            engine::Str("expansion.garbage[", i, "]"), "must lie behind the expansion wall");
 
+  const PointsConfig& pt = c.points;
+  r.Inside("points.counterLineHead.position", pt.counterLineHead.position, grounds, kOffGrounds);
+  r.Inside("points.exit.position", pt.exit.position, all, kOffAll);
+  r.Inside("points.spawn.position", pt.spawn.position, all, kOffAll);
+  r.Inside("points.playerStart.position", pt.playerStart.position, grounds, kOffGrounds);
+  r.Inside("counter.position", c.counter.position, grounds, kOffGrounds);
+  r.Count("points.changingQueueSlots", pt.changingQueueSlots.size(), 5, kMaxEntries, "places");
+  for (std::size_t i = 0; i < pt.changingQueueSlots.size(); ++i)
+    r.Inside(engine::Str("points.changingQueueSlots[", i, "].position"), pt.changingQueueSlots[i].position,
+             grounds, kOffGrounds);
   // The counter line runs along -x from its head, one metre per customer.
   const float westWalkable = -hx + y.fenceThickness / 2 + c.nav.agentRadius;
-  if (c.points.counterLineHead.position.x - kCounterLineRoom < westWalkable)
-    fail(engine::Str("points.counterLineHead: the counter line needs ", kCounterLineRoom,
-                     " m of floor along -x before the west fence"));
+  r.Check(
+      pt.counterLineHead.position.x - kCounterLineRoom >= westWalkable, "points.counterLineHead",
+      engine::Str("the counter line needs ", kCounterLineRoom, " m of floor along -x before the west fence"));
+
   const CounterConfig& k = c.counter;
-  if (!(k.size.x > 0.f && k.size.y > 0.f && k.size.z > 0.f)) fail("counter.size: every side must be above 0");
-  if (!(k.delay_For_MoveInQueue >= 0.f)) fail("counter.delay_For_MoveInQueue: must not be negative");
+  r.Check(k.size.x > 0.f && k.size.y > 0.f && k.size.z > 0.f && k.size.x <= 20.f && k.size.y <= 20.f &&
+              k.size.z <= 20.f,
+          "counter.size", "every side must be above 0 and at most 20 m");
+  r.Within("counter.delay_For_MoveInQueue", k.delay_For_MoveInQueue, 0.f, 60.f, " s");
 
   const CustomersConfig& cu = c.customers;
-  if (!(cu.speed > 0.f)) fail("customers.speed: must be above 0");
-  if (!(cu.acceleration > 0.f)) fail("customers.acceleration: must be above 0");
-  if (!(cu.angularSpeed > 0.f)) fail("customers.angularSpeed: must be above 0");
-  if (!(cu.stoppingDistance >= 0.f)) fail("customers.stoppingDistance: must not be negative");
-  if (!(cu.radius > 0.f)) fail("customers.radius: must be above 0");
+  r.Within("customers.speed", cu.speed, 0.1f, 20.f, " m/s");
+  r.Within("customers.acceleration", cu.acceleration, 0.1f, 100.f, " m/s2");
+  r.Within("customers.angularSpeed", cu.angularSpeed, 1.f, 3600.f, " deg/s");
+  r.Within("customers.stoppingDistance", cu.stoppingDistance, 0.f, 5.f, " m");
+  r.Within("customers.radius", cu.radius, 0.05f, 2.f, " m");
 
-  if (c.LevelXp.empty()) fail("LevelXp: needs at least one threshold");
-  for (std::size_t i = 0; i < c.LevelXp.size(); ++i)
-    if (c.LevelXp[i] <= 0) fail(engine::Str("LevelXp[", i, "]: ", c.LevelXp[i], " must be above 0"));
+  // Thresholds stay far from int's end, so points plus an award never overflow.
+  r.Count("LevelXp", c.LevelXp.size(), 1, 1000, "thresholds");
+  for (std::size_t i = 0; i < c.LevelXp.size(); ++i) {
+    const std::string member = engine::Str("LevelXp[", i, "]");
+    r.Above(member, c.LevelXp[i], 0);
+    if (c.LevelXp[i] > 0) r.Within(member, c.LevelXp[i], 1, kMaxLevelXp);
+  }
 
-  if (c.mess.areas.empty()) fail("mess.areas: needs at least one floor area");
-  const Area yardOnly{-hx, hx, -hz, hz};
-  for (std::size_t i = 0; i < c.mess.areas.size(); ++i) {
-    const FloorAreaConfig& a = c.mess.areas[i];
+  const MessConfig& me = c.mess;
+  r.Count("mess.areas", me.areas.size(), 1, kMaxEntries, "floor areas");
+  for (std::size_t i = 0; i < me.areas.size(); ++i) {
+    const FloorAreaConfig& a = me.areas[i];
     const engine::Vec2 lo = a.center - a.size * 0.5f, hi = a.center + a.size * 0.5f;
     if (!(a.size.x > 0.f && a.size.y > 0.f))
-      fail(engine::Str("mess.areas[", i, "].size: each side must be above 0"));
-    else if (!yardOnly.Contains({lo.x, 0, lo.y}) || !yardOnly.Contains({hi.x, 0, hi.y}))
-      fail(engine::Str("mess.areas[", i, "]: must lie inside the main yard"));
+      r.Check(false, engine::Str("mess.areas[", i, "].size"), "each side must be above 0");
+    else
+      r.Check(yardOnly.Contains({lo.x, 0, lo.y}) && yardOnly.Contains({hi.x, 0, hi.y}),
+              engine::Str("mess.areas[", i, "]"), "must lie inside the main yard");
   }
-  if (c.mess.smellParticles <= 0) fail("mess.smellParticles: must be above 0");
+  r.Within("mess.smellParticles", me.smellParticles, 1, 10000);
 
   const PassersByConfig& pb = c.passersBy;
-  if (pb.path.size() < 3) fail("passersBy.path: a loop needs at least 3 points");
-  const Area street{-hx, hx, -hz - y.streetDepth, -hz};
+  r.Count("passersBy.path", pb.path.size(), 3, kMaxEntries, "points; a loop");
   for (std::size_t i = 0; i < pb.path.size(); ++i)
-    if (!street.Contains(pb.path[i])) fail(engine::Str("passersBy.path[", i, "]: must lie on the street"));
-  if (!(pb.speed > 0.f)) fail("passersBy.speed: must be above 0");
-  if (pb.walkers < 1 || pb.walkers > 6)
-    fail(engine::Str("passersBy.walkers: ", pb.walkers, " is not 1 to 6"));
+    r.Check(street.Contains(pb.path[i]), engine::Str("passersBy.path[", i, "]"), "must lie on the street");
+  r.Within("passersBy.speed", pb.speed, 0.1f, 20.f, " m/s");
+  r.Within("passersBy.walkers", pb.walkers, 1, 6);
 
-  if (!(c.nav.cellSize >= 0.05f && c.nav.cellSize <= 0.5f)) fail("nav.cellSize: must be 0.05 to 0.5 m");
-  if (!(c.nav.agentRadius >= 0.1f && c.nav.agentRadius <= 1.f)) fail("nav.agentRadius: must be 0.1 to 1 m");
+  r.Within("nav.cellSize", c.nav.cellSize, 0.05f, 0.5f, " m");
+  r.Within("nav.agentRadius", c.nav.agentRadius, 0.1f, 1.f, " m");
 
+  r.Count("stations", c.stations.size(), 0, kMaxEntries, "stations");
   std::set<std::pair<int, int>> seen;  // (type, Id)
   for (std::size_t i = 0; i < c.stations.size(); ++i) {
-    const StationConfig& s = c.stations[i];
+    const StationConfig& st = c.stations[i];
     const std::string path = engine::Str("stations[", i, "]");
-    const auto type = MachineTypeFromName(s.type);
-    if (!type) {
-      fail(engine::Str(path, ".type: unknown station type ", Quoted(s.type)));
-    } else if (!seen.insert({static_cast<int>(*type), s.Id}).second) {
-      fail(engine::Str(path, ".Id: another ", s.type, " already has Id ", s.Id,
-                       " (ids are part of the saved keys)"));
-    }
-    if (s.Id < 0) fail(engine::Str(path, ".Id: must not be negative"));
-    if (s.price < 0.f) fail(engine::Str(path, ".price: must not be negative"));
-    if (!grounds.Contains(s.position))
-      fail(engine::Str(path, ".position: (", s.position.x, ", ", s.position.z, ") lies outside the yard"));
+    const auto type = MachineTypeFromName(st.type);
+    r.Check(type.has_value(), path + ".type", engine::Str("unknown station type ", Quoted(st.type)));
+    if (type)
+      r.Check(
+          seen.insert({static_cast<int>(*type), st.Id}).second, path + ".Id",
+          engine::Str("another ", st.type, " already has Id ", st.Id, " (ids are part of the saved keys)"));
+    r.Within(path + ".Id", st.Id, 0, 9999);
+    r.Within(path + ".price", st.price, 0.f, kMaxPrice);
+    r.Inside(path + ".position", st.position, grounds, kOffGrounds);
   }
 
-  if (c.bills.GymRent < 0.f) fail("bills.GymRent: must not be negative");
-  if (c.bills.IncrementPerMach < 0.f) fail("bills.IncrementPerMach: must not be negative");
-  if (c.billboards.empty() || c.billboards.size() > kMaxBillboards)
-    fail(engine::Str("billboards: ", c.billboards.size(), " boards; the lists hold 1 to ", kMaxBillboards));
+  r.Within("bills.GymRent", c.bills.GymRent, 0.f, kMaxPrice);
+  r.Within("bills.IncrementPerMach", c.bills.IncrementPerMach, 0.f, kMaxPrice);
+  r.Count("billboards", c.billboards.size(), 1, kMaxBillboards, "boards");
   for (std::size_t i = 0; i < c.billboards.size(); ++i) {
     const BillboardConfig& b = c.billboards[i];
     const std::string path = engine::Str("billboards[", i, "]");
-    if (b.price < 0) fail(engine::Str(path, ".price: must not be negative"));
-    if (grounds.Contains(b.position))
-      fail(engine::Str(path, ".position: (", b.position.x, ", ", b.position.z,
-                       ") lies inside the yard; billboards stand outside the fence"));
+    r.Within(path + ".price", b.price, 0, static_cast<int>(kMaxPrice));
+    r.Check(!grounds.Contains(b.position), path + ".position",
+            engine::Str("(", b.position.x, ", ", b.position.z,
+                        ") lies inside the yard; billboards stand outside the fence"));
   }
+
   const PlayerConfig& pl = c.player;
-  if (!(pl.radius >= 0.1f && pl.radius <= 1.f)) fail("player.radius: must be 0.1 to 1 m");
-  if (!(pl.height >= 2 * pl.radius && pl.height <= 3.f))
-    fail("player.height: must be at least twice player.radius and at most 3 m");
-  if (!(pl.eyeHeight > 0.f && pl.eyeHeight <= pl.height))
-    fail("player.eyeHeight: must be above 0 and not above player.height");
-  if (!(pl.walkSpeed > 0.f)) fail("player.walkSpeed: must be above 0");
-  if (!(pl.sprintMultiplier >= 1.f)) fail("player.sprintMultiplier: must be at least 1");
-  if (!(pl.rayDistance > 0.f)) fail("player.rayDistance: must be above 0");
-  if (!(pl.toolReach > pl.radius)) fail("player.toolReach: must reach beyond player.radius");
+  const bool bodyValid = pl.height >= 2 * pl.radius && pl.height <= 3.f;
+  r.Within("player.radius", pl.radius, 0.1f, 1.f, " m");
+  r.Check(bodyValid, "player.height", "must be at least twice player.radius and at most 3 m");
+  r.Check(pl.eyeHeight > 0.f && pl.eyeHeight <= pl.height, "player.eyeHeight",
+          "must be above 0 and not above player.height");
+  r.Within("player.walkSpeed", pl.walkSpeed, 0.1f, 20.f, " m/s");
+  r.Within("player.sprintMultiplier", pl.sprintMultiplier, 1.f, 5.f);
+  r.Within("player.rayDistance", pl.rayDistance, 0.1f, 50.f, " m");
+  r.Check(pl.toolReach > pl.radius && pl.toolReach <= 10.f, "player.toolReach",
+          "must reach beyond player.radius, and at most 10 m");
+
   const PropsConfig& pr = c.props;
-  if (pr.garbageContainers.empty()) fail("props.garbageContainers: needs at least one container");
+  r.Count("props.garbageContainers", pr.garbageContainers.size(), 1, kMaxEntries, "containers");
   for (std::size_t i = 0; i < pr.garbageContainers.size(); ++i)
-    CheckPoint(pr.garbageContainers[i], engine::Str("props.garbageContainers[", i, "]"), grounds, errors);
-  CheckPoint(pr.saleBoard, "props.saleBoard", grounds, errors);
-  CheckPoint(pr.broom, "props.broom", grounds, errors);
-  CheckPoint(pr.spray, "props.spray", grounds, errors);
-  CheckPoint(pr.wrench, "props.wrench", grounds, errors);
+    r.Inside(engine::Str("props.garbageContainers[", i, "].position"), pr.garbageContainers[i].position,
+             grounds, kOffGrounds);
+  r.Inside("props.saleBoard.position", pr.saleBoard.position, grounds, kOffGrounds);
+  r.Inside("props.broom.position", pr.broom.position, grounds, kOffGrounds);
+  r.Inside("props.spray.position", pr.spray.position, grounds, kOffGrounds);
+  r.Inside("props.wrench.position", pr.wrench.position, grounds, kOffGrounds);
 
   const TutorialConfig& tu = c.tutorial;
-  auto checkPieces = [&](const std::vector<engine::Vec3>& places, const char* name) {
-    if (places.size() != kTutorialPieces)
-      fail(engine::Str("tutorial.", name, ": ", places.size(), " places; the tutorial counts exactly ",
-                       kTutorialPieces));
+  const auto pieces = [&](const std::vector<engine::Vec3>& places, const char* name) {
+    const std::string path = engine::Str("tutorial.", name);
+    r.Count(path, places.size(), kTutorialPieces, kTutorialPieces, "places; the tutorial counts them");
     for (std::size_t i = 0; i < places.size(); ++i)
-      if (!yardOnly.Contains(places[i]))
-        fail(engine::Str("tutorial.", name, "[", i, "]: must lie inside the main yard"));
+      r.Check(yardOnly.Contains(places[i]), engine::Str(path, "[", i, "]"), "must lie inside the main yard");
   };
-  checkPieces(tu.trashBags, "trashBags");
-  checkPieces(tu.footprints, "footprints");
-  if (!yardOnly.Contains(tu.smell)) fail("tutorial.smell: must lie inside the main yard");
+  pieces(tu.trashBags, "trashBags");
+  pieces(tu.footprints, "footprints");
+  r.Check(yardOnly.Contains(tu.smell), "tutorial.smell", "must lie inside the main yard");
   // The spray reaches as high as the body; a body of a refused height is
   // reported above and not measured against.
-  const bool bodyValid = pl.height >= 2 * pl.radius && pl.height <= 3.f;
-  if (!(tu.smell.y > 0.f) || (bodyValid && tu.smell.y > pl.height))
-    fail("tutorial.smell: its height must be above 0 and not above player.height (the spray's reach)");
-  return errors;
+  r.Check(tu.smell.y > 0.f && (!bodyValid || tu.smell.y <= pl.height), "tutorial.smell",
+          "its height must be above 0 and not above player.height (the spray's reach)");
+  return std::move(r.errors);
 }
 
 TrellwickConfigLoad LoadTrellwickConfig(const std::string& path) {
+  constexpr std::size_t kShownProblems = 10;  // in the one message; the rest are counted
   TrellwickConfigLoad out;
   engine::json::ParseResult parsed = engine::json::ParseFile(path, engine::json::Limits::Asset());
+  if (parsed.notFound) {
+    out.config.emplace();
+    out.missing = true;
+    return out;
+  }
   if (!parsed) {
     out.error = std::move(parsed.error);  // already starts with the path
     return out;
@@ -312,7 +386,9 @@ TrellwickConfigLoad LoadTrellwickConfig(const std::string& path) {
   std::vector<std::string> problems = read ? Validate(config) : std::move(read.errors);
   if (!problems.empty()) {
     out.error = path + ": ";
-    for (std::size_t i = 0; i < problems.size(); ++i) out.error += (i ? "; " : "") + problems[i];
+    const std::size_t shown = std::min(problems.size(), kShownProblems);
+    for (std::size_t i = 0; i < shown; ++i) out.error += (i ? "; " : "") + problems[i];
+    if (problems.size() > shown) out.error += engine::Str("; and ", problems.size() - shown, " more");
     return out;
   }
   out.config = std::move(config);

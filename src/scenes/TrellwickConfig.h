@@ -319,11 +319,16 @@ JY_JSON_RECORD(TrellwickConfig, ShopOpenTime, ShopCloseTime, clock, lighting, ya
 // starting with its member path: "stations[3].type: unknown station type ...".
 std::vector<std::string> Validate(const TrellwickConfig& config);
 
-// The result of reading the file: the config, or one message naming the file
-// and every problem found ("<path>: <problem>; <problem>").
+// The result of reading the file: the config, or one line naming the file
+// and the problems found ("<path>: <member>: <rule>; <member>: <rule>", the
+// first ten and a count of the rest). Nothing at the path is no error: the
+// config is then the built-in yard and `missing` says so. Anything else that
+// is not a valid file (empty, not JSON, too large or deep, a FIFO or a
+// folder, a value out of range) is refused.
 struct TrellwickConfigLoad {
   std::optional<TrellwickConfig> config;
   std::string error;
+  bool missing = false;
   bool ok() const { return config.has_value(); }
 };
 TrellwickConfigLoad LoadTrellwickConfig(const std::string& path);

@@ -20,12 +20,17 @@ TEST(TrellwickConfig, ShippedAssetAndBuiltInDefaultsAreBothValid) {
   EXPECT_EQ(Validate(TrellwickConfig{}), std::vector<std::string>{});
 }
 
-TEST(TrellwickConfig, MissingFileIsRefusedNamingTheFile) {
+TEST(TrellwickConfig, NoFileGivesTheBuiltInYardAndSaysSo) {
   TempDir dir;
-  const std::string path = (dir.path() / "nowhere.json").string();
-  const TrellwickConfigLoad load = LoadTrellwickConfig(path);
-  EXPECT_FALSE(load.ok());
-  EXPECT_EQ(load.error.rfind(path + ": cannot open", 0), 0u) << load.error;
+  for (const std::string& path :
+       {(dir.path() / "nowhere.json").string(), dir.Write("file", "x") + "/yard.json"}) {
+    SCOPED_TRACE(path);
+    const TrellwickConfigLoad load = LoadTrellwickConfig(path);
+    ASSERT_TRUE(load.ok()) << load.error;
+    EXPECT_TRUE(load.missing);
+    EXPECT_EQ(Validate(*load.config), std::vector<std::string>{});
+    EXPECT_EQ(load.config->stations.size(), TrellwickConfig{}.stations.size());
+  }
 }
 
 TEST(TrellwickConfig, MalformedFileIsRefusedNamingTheFileAndThePlace) {
@@ -80,7 +85,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "clock.events[0].Time"},
         BadDocument{"StoppedClock", R"({"clock": {"CycleDuration": 0}})", "clock.CycleDuration"},
         BadDocument{"EmptyGradient", R"({"lighting": {"FogColor": []}})",
-                    "lighting.FogColor: needs at least one key"},
+                    "lighting.FogColor: 0 keys; needs at least 1"},
         BadDocument{"UnsortedGradient",
                     R"({"lighting": {"AmbientColor": [{"time": 0.5, "color": [1, 1, 1]},
                                                       {"time": 0.2, "color": [1, 1, 1]}]}})",
@@ -91,7 +96,7 @@ INSTANTIATE_TEST_SUITE_P(
                     R"({"points": {"counterLineHead": {"position": [-12, 0, -6.5]}}})",
                     "points.counterLineHead: the counter line needs 6 m"},
         BadDocument{"ZeroLevelThreshold", R"({"LevelXp": [100, 0]})", "LevelXp[1]: 0 must be above 0"},
-        BadDocument{"NoLevelThresholds", R"({"LevelXp": []})", "LevelXp: needs at least one"},
+        BadDocument{"NoLevelThresholds", R"({"LevelXp": []})", "LevelXp: 0 thresholds; needs at least 1"},
         BadDocument{"MessAreaOnTheStreet", R"({"mess": {"areas": [{"center": [0, -14], "size": [2, 2]}]}})",
                     "mess.areas[0]: must lie inside the main yard"},
         BadDocument{"MessAreaBehindTheWall", R"({"mess": {"areas": [{"center": [0, 15], "size": [2, 2]}]}})",
@@ -102,7 +107,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadDocument{"WallInNoPieces", R"({"expansion": {"wallPieces": 0}})",
                     "expansion.wallPieces: 0 is not 1 to"},
         BadDocument{"CameraGoingNowhere", R"({"expansion": {"cameraPath": [[0, 3, 4]]}})",
-                    "expansion.cameraPath: needs at least 2 points"},
+                    "expansion.cameraPath: 1 points; needs at least 2"},
         BadDocument{"CameraUnderTheFloor", R"({"expansion": {"cameraPath": [[0, 3, 4], [0, -1, 9]]}})",
                     "expansion.cameraPath[1]: must lie above the floor"},
         BadDocument{"JunkInTheMainYard", R"({"expansion": {"garbage": [[0, 0, 0]]}})",

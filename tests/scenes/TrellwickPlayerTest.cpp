@@ -629,7 +629,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadPlayerConfig{"ToolsInsideTheBody", [](TrellwickConfig& c) { c.player.toolReach = 0.2f; },
                         "player.toolReach"},
         BadPlayerConfig{"NoContainer", [](TrellwickConfig& c) { c.props.garbageContainers.clear(); },
-                        "props.garbageContainers: needs at least one"},
+                        "props.garbageContainers: 0 containers; needs at least 1"},
         BadPlayerConfig{"ContainerOnTheStreet",
                         [](TrellwickConfig& c) {
                           c.props.garbageContainers[1].position = {0, 0, -15};

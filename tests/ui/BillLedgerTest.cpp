@@ -19,11 +19,9 @@ class Ledger : public testing_support::EngineTest {
   }
   engine::PrefStore& prefs() { return world().prefs(); }
   void Paid(int day) { prefs().SetInt("BillStatus " + std::to_string(day), 1); }
-  std::size_t ErrorLines() const {
-    std::size_t n = 0;
-    for (const auto& e : world_->log().captured()) n += e.level == engine::LogLevel::Error;
-    return n;
-  }
+  // Lines saying the index was damaged (a wrongly typed key also gets the
+  // store's own line).
+  std::size_t DamageLines() const { return world_->log().CountContaining("the bills' index"); }
   // The unpaid days of 1 .. lastDay by looking at every day.
   std::string ByEveryDay(int lastDay) {
     std::string text;
@@ -57,7 +55,7 @@ TEST_F(Ledger, ASaveWithoutAnIndexIsIndexedFromItsStatusKeysWhateverTheGap) {
     EXPECT_EQ(ledger.indexedThrough(), lastDay);
   }
   EXPECT_EQ(BillLedger::Read(prefs(), 10).Text(), "1,4-6,8-10");
-  EXPECT_EQ(ErrorLines(), 0u);
+  EXPECT_EQ(DamageLines(), 0u);
 }
 
 TEST_F(Ledger, ADayMillionSaveIsIndexedFromItsFewKeys) {
@@ -104,7 +102,7 @@ TEST_F(Ledger, PayingAndUnpayingKeepRangesApartAndRoundTripThroughTheSave) {
   const BillLedger again = BillLedger::Read(prefs(), 22);
   EXPECT_EQ(again.Text(), "1-4,8-19,21-22");
   EXPECT_EQ(BillLedger::Read(prefs(), 9).Text(), "1-4,8-9") << "days past the last finished day dropped";
-  EXPECT_EQ(ErrorLines(), 0u);
+  EXPECT_EQ(DamageLines(), 0u);
 }
 
 TEST_F(Ledger, ADamagedIndexIsRebuiltFromTheBillsWithOneLine) {
@@ -116,7 +114,7 @@ TEST_F(Ledger, ADamagedIndexIsRebuiltFromTheBillsWithOneLine) {
     prefs().SetInt("BillsIndexed", 10);
     prefs().SetString("BillsUnpaid", text);
     EXPECT_EQ(BillLedger::Read(prefs(), 10).Text(), "1,3-10");
-    EXPECT_EQ(ErrorLines(), 1u);
+    EXPECT_EQ(DamageLines(), 1u);
   }
   for (auto damage : {+[](engine::PrefStore& p) { p.SetInt("BillsIndexed", -3); },
                       +[](engine::PrefStore& p) { p.SetFloat("BillsIndexed", 4.f); },
@@ -127,7 +125,7 @@ TEST_F(Ledger, ADamagedIndexIsRebuiltFromTheBillsWithOneLine) {
     BillLedger::Read(prefs(), 10).Write(prefs());
     damage(prefs());
     EXPECT_EQ(BillLedger::Read(prefs(), 10).Text(), "1,3-10");
-    EXPECT_EQ(ErrorLines(), 1u);
+    EXPECT_EQ(DamageLines(), 1u);
   }
 }
 

@@ -1,9 +1,12 @@
 #include "engine/json/Json.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
-#include <cstdio>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -93,33 +96,73 @@ ParseResult Parse(std::string_view text, const Limits& limits) {
   return r;
 }
 
+namespace {
+
+const char* KindOf(mode_t mode) {
+  if (S_ISDIR(mode)) return "a folder";
+  if (S_ISFIFO(mode)) return "a FIFO";
+  if (S_ISSOCK(mode)) return "a socket";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+  return "something else";
+}
+
+}  // namespace
+
 ParseResult ParseFile(const std::string& path, const Limits& limits) {
   ParseResult r;
-  std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
-  if (!file) {
-    r.error = Str(path, ": cannot open: ", std::strerror(errno));
+  // Looked at before it is opened: opening a FIFO for reading waits for a
+  // writer forever, and opening a device can do anything.
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) {
+    const int e = errno;
+    r.notFound = e == ENOENT || e == ENOTDIR;
+    r.error = Str(path, ": cannot open: ", std::strerror(e));
     return r;
   }
-  struct stat st {};
-  if (fstat(fileno(file.get()), &st) == 0 && S_ISREG(st.st_mode) &&
-      static_cast<std::size_t>(st.st_size) > limits.maxBytes) {
-    r.error = Str(path, ": too large: ", static_cast<std::size_t>(st.st_size), " bytes (limit ",
+  const auto refuseKind = [&](mode_t mode) {
+    r.error = Str(path, ": is ", KindOf(mode), ", not a file; refused without reading it");
+  };
+  if (!S_ISREG(st.st_mode)) {
+    refuseKind(st.st_mode);
+    return r;
+  }
+  if (static_cast<std::uintmax_t>(st.st_size) > limits.maxBytes) {
+    r.error = Str(path, ": too large: ", static_cast<std::uintmax_t>(st.st_size), " bytes (limit ",
                   limits.maxBytes, ")");
     return r;
   }
-  // Read at most one byte past the limit: a file may grow, or not be a
-  // regular file at all.
+  // Non-blocking, so that a FIFO put in its place since cannot hang the
+  // open; the descriptor is checked again before anything is read.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) {
+    r.error = Str(path, ": cannot open: ", std::strerror(errno));
+    return r;
+  }
+  struct Closer {
+    int fd;
+    ~Closer() { ::close(fd); }
+  } closer{fd};
+  if (::fstat(fd, &st) != 0) {
+    r.error = Str(path, ": cannot read: ", std::strerror(errno));
+    return r;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    refuseKind(st.st_mode);
+    return r;
+  }
+  // Read at most one byte past the limit: the file may have grown.
   std::string text;
   char buf[16384];
   while (text.size() <= limits.maxBytes) {
     const std::size_t want = std::min(sizeof buf, limits.maxBytes + 1 - text.size());
-    const std::size_t got = std::fread(buf, 1, want, file.get());
-    text.append(buf, got);
-    if (got < want) break;
-  }
-  if (std::ferror(file.get())) {
-    r.error = Str(path, ": cannot read: ", std::strerror(errno));
-    return r;
+    const ssize_t got = ::read(fd, buf, want);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      r.error = Str(path, ": cannot read: ", std::strerror(errno));
+      return r;
+    }
+    if (got == 0) break;
+    text.append(buf, static_cast<std::size_t>(got));
   }
   if (text.size() > limits.maxBytes) {
     r.error = Str(path, ": too large: more than ", limits.maxBytes, " bytes");

@@ -33,15 +33,17 @@ struct Limits {
 };
 
 struct ParseResult {
-  Value value;        // null when parsing failed
-  std::string error;  // empty on success
+  Value value;            // null when parsing failed
+  std::string error;      // empty on success
+  bool notFound = false;  // ParseFile: nothing at the path at all
   bool ok() const { return error.empty(); }
   explicit operator bool() const { return ok(); }
 };
 
 ParseResult Parse(std::string_view text, const Limits& limits = {});
 // As Parse; every error message starts with the path. A file larger than
-// maxBytes is refused without being read.
+// maxBytes, and anything that is not a regular file (a folder, a FIFO, a
+// device), is refused without being opened for reading.
 ParseResult ParseFile(const std::string& path, const Limits& limits = {});
 
 }  // namespace engine::json

@@ -1,5 +1,6 @@
 #include "engine/log/Log.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace engine {
@@ -29,6 +30,18 @@ std::size_t Log::CountLevel(std::string_view text, LogLevel level) const {
   std::size_t n = 0;
   for (const auto& e : captured_) n += (e.text == text && e.level == level) ? 1u : 0u;
   return n;
+}
+
+std::string Printable(std::string_view text, std::size_t max) {
+  std::string out;
+  const std::size_t n = std::min(text.size(), max);
+  out.reserve(n + 3);
+  for (std::size_t i = 0; i < n; ++i) {
+    const auto b = static_cast<unsigned char>(text[i]);
+    out.push_back(b < 0x20 || b > 0x7e ? '?' : text[i]);
+  }
+  if (text.size() > max) out += "...";
+  return out;
 }
 
 namespace detail {

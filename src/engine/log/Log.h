@@ -51,6 +51,11 @@ class Log {
   std::deque<LogEntry> captured_;
 };
 
+// `text` fit to quote in a log line: bytes below 0x20 and above 0x7e become
+// '?' (so outside text cannot forge or break lines), and at most `max` bytes
+// are kept, "..." marking the cut.
+std::string Printable(std::string_view text, std::size_t max = 80);
+
 // Concatenates values into one text: Str("sub:", 3) == "sub:3". Floats print
 // in their shortest round-trip form.
 namespace detail {

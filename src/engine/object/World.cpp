@@ -24,6 +24,7 @@ World::World(WorldOptions options)
   if (current_) throw std::logic_error("a World already exists; only one may exist at a time");
   current_ = this;
   prefs_ = std::make_unique<PrefStore>(std::move(options.prefs));
+  prefs_->problemSink([this](std::string_view line) { log_.Error(line); });
   platform_ = std::make_unique<Platform>();
   physics_ = std::make_unique<Physics>();
   nav_ = std::make_unique<Navigation>();

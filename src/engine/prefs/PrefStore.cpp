@@ -1,6 +1,7 @@
 #include "engine/prefs/PrefStore.h"
 
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <exception>
 #include <limits>
@@ -55,25 +56,58 @@ PrefStore::Node* PrefStore::FindNode(std::string_view key) {
   return it == entries_.end() ? nullptr : &*it;
 }
 
-const PrefValue* PrefStore::Find(std::string_view key, PrefValue::Type type) const {
+const PrefValue* PrefStore::Find(std::string_view key) const {
   auto it = entries_.find(key);
-  if (it == entries_.end() || !it->second.present || it->second.value.type != type) return nullptr;
-  return &it->second.value;
+  return it == entries_.end() || !it->second.present ? nullptr : &it->second.value;
+}
+
+void PrefStore::Report(std::string_view key, const PrefValue& stored, std::string_view wanted) const {
+  if (!reported_.emplace(key).second) return;
+  if (!problemSink_) return;
+  std::string held;
+  switch (stored.type) {
+    case PrefValue::Type::Int:
+      held = Str("the number ", stored.i);
+      break;
+    case PrefValue::Type::Float:
+      held = Str("the number ", stored.f);
+      break;
+    case PrefValue::Type::String:
+      held = Str("the text \"", Printable(stored.s, 40), "\"");
+      break;
+  }
+  problemSink_(Str("saved \"", Printable(key), "\" holds ", held, ", not ", wanted,
+                   "; its default is used, and the saved value is kept until the game writes it"));
 }
 
 int PrefStore::GetInt(std::string_view key, int defaultValue) const {
-  const PrefValue* v = Find(key, PrefValue::Type::Int);
-  return v ? v->i : defaultValue;
+  const PrefValue* v = Find(key);
+  if (!v) return defaultValue;
+  if (v->type == PrefValue::Type::Int) return v->i;
+  if (v->type == PrefValue::Type::Float && std::isfinite(v->f) && std::trunc(v->f) == v->f) {
+    // Both bounds are powers of two, so the comparisons are exact.
+    if (v->f >= 2147483648.f) return std::numeric_limits<int>::max();
+    if (v->f < -2147483648.f) return std::numeric_limits<int>::min();
+    return static_cast<int>(v->f);
+  }
+  Report(key, *v, "a whole number");
+  return defaultValue;
 }
 
 float PrefStore::GetFloat(std::string_view key, float defaultValue) const {
-  const PrefValue* v = Find(key, PrefValue::Type::Float);
-  return v ? v->f : defaultValue;
+  const PrefValue* v = Find(key);
+  if (!v) return defaultValue;
+  if (v->type == PrefValue::Type::Float) return v->f;
+  if (v->type == PrefValue::Type::Int) return static_cast<float>(v->i);
+  Report(key, *v, "a number");
+  return defaultValue;
 }
 
 std::string PrefStore::GetString(std::string_view key, std::string_view defaultValue) const {
-  const PrefValue* v = Find(key, PrefValue::Type::String);
-  return v ? v->s : std::string(defaultValue);
+  const PrefValue* v = Find(key);
+  if (v && v->type == PrefValue::Type::String) return v->s;
+  if (v) Report(key, *v, "a text");
+  return std::string(defaultValue);
 }
 
 bool PrefStore::HasKey(std::string_view key) const {
@@ -162,6 +196,9 @@ void PrefStore::DeleteAll() {
 }
 
 void PrefStore::Tick(double realNow) {
+  lastTick_ = realNow;
+  if (handedOver_ > settled_.load(std::memory_order_acquire) && realNow - handedAt_ >= maxLag_)
+    WaitForWriter();
   if (hasFailures_.load(std::memory_order_acquire)) TakeBackFailures();
   if (!isDirty()) return;
   if (!timing_) {
@@ -221,15 +258,43 @@ std::optional<std::string> PrefStore::CommitGuarded(const PrefBatch& batch) {
 }
 
 void PrefStore::RecordResult(PrefBatch& batch, std::optional<std::string> error) {
+  settled_.store(batch.sequence, std::memory_order_release);
   if (error) {
     lastError_ = std::move(error);
+    hasError_.store(true, std::memory_order_release);
     clearErrorFrom_ = std::numeric_limits<std::uint64_t>::max();
     failed_.push_back(std::move(batch));
     hasFailures_.store(true, std::memory_order_release);
     return;
   }
-  if (batch.sequence >= clearErrorFrom_) lastError_.reset();
+  if (batch.sequence >= clearErrorFrom_) {
+    lastError_.reset();
+    hasError_.store(false, std::memory_order_release);
+  }
   spare_.push_back(std::move(batch));
+}
+
+void PrefStore::Merge(PrefBatch& into, PrefBatch& later) {
+  into.sequence = later.sequence;
+  if (later.deleteAll) {
+    // Everything before a DeleteAll is void.
+    into.deleteAll = true;
+    into.changes.swap(later.changes);
+    return;
+  }
+  // Reserved first: the index's views point into the earlier changes' keys,
+  // which must not move while the later ones are added.
+  into.changes.reserve(into.changes.size() + later.changes.size());
+  std::unordered_map<std::string_view, std::size_t> at;  // keys are unique within a batch
+  at.reserve(into.changes.size());
+  for (std::size_t i = 0; i < into.changes.size(); ++i) at.emplace(into.changes[i].key, i);
+  const std::size_t earlier = into.changes.size();
+  for (PrefChange& c : later.changes) {
+    if (auto it = at.find(c.key); it != at.end() && it->second < earlier)
+      into.changes[it->second].value = std::move(c.value);
+    else
+      into.changes.push_back(std::move(c));
+  }
 }
 
 void PrefStore::Submit(PrefBatch batch) {
@@ -243,11 +308,27 @@ void PrefStore::Submit(PrefBatch batch) {
     if (hasFailures_.load(std::memory_order_acquire)) TakeBackFailures();
     return;
   }
+  const bool wasSettled = handedOver_ <= settled_.load(std::memory_order_acquire);
   {
     std::lock_guard lock(mutex_);
-    pending_.push_back(std::move(batch));
+    if (pending_.empty()) {
+      pending_.push_back(std::move(batch));
+    } else {
+      // The writer has not taken the last one yet: one batch of both.
+      Merge(pending_.back(), batch);
+      batch.changes.clear();
+      spare_.push_back(std::move(batch));
+    }
+    handedOver_ = pending_.back().sequence;
   }
+  if (wasSettled) handedAt_ = lastTick_;
   wake_.notify_one();
+}
+
+void PrefStore::WaitForWriter() {
+  if (!writer_.joinable()) return;
+  std::unique_lock lock(mutex_);
+  idle_.wait(lock, [this] { return pending_.empty() && !busy_; });
 }
 
 void PrefStore::Remark(const PrefBatch& failed) {
@@ -306,10 +387,7 @@ void PrefStore::WriterLoop() {
 
 void PrefStore::WaitIdle() {
   Flush();
-  if (writer_.joinable()) {
-    std::unique_lock lock(mutex_);
-    idle_.wait(lock, [this] { return pending_.empty() && !busy_; });
-  }
+  WaitForWriter();
   if (hasFailures_.load(std::memory_order_acquire)) TakeBackFailures();
 }
 

@@ -2,8 +2,17 @@
 // The persistent key-value store: int, float and text values under text keys.
 //
 // Reads and writes hit an in-memory map; a write that changes a value marks
-// its key dirty. Values are typed: reading a key with another type than it
-// was written with returns the default, as does reading a missing key.
+// its key dirty. Values are typed, and a read converts between the two
+// kinds of number:
+//   stored \ read   GetInt                      GetFloat         GetString
+//   int             the value                   the value        default, reported
+//   float           a whole value (saturated    the value        default, reported
+//                   to int's range); else
+//                   default, reported
+//   text            default, reported           default, reported the value
+// A missing key reads as the default. "Reported": one line per key and store
+// to the problem sink (the world's log), and the stored value is left as it
+// is (never written back) until the game writes that key itself.
 //
 // Contract of the write-behind, across frames:
 //  1. Tick(now) starts a timer on the first tick that sees dirty keys; once
@@ -23,6 +32,12 @@
 //  6. Close (quit) flushes, waits, retries a failed batch once, and stops the
 //     writer. The store keeps answering reads; a later flush commits on the
 //     calling thread.
+//  7. The writer is never more than one batch behind: a flush while an
+//     earlier batch still waits for the writer merges into it (the later
+//     value of a key wins), and Tick waits for the batch in flight once it
+//     has been handed over maxLag real seconds ago or more. So a killed
+//     process loses at most the last flushInterval + maxLag seconds of
+//     writes (headless play at a fixed step uses maxLag 0: one frame).
 //
 // The store belongs to the main thread: only the writer thread touches the
 // backend between construction and Close, and the two meet only through the
@@ -38,6 +53,7 @@
 #include <string_view>
 #include <thread>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace engine {
@@ -132,6 +148,12 @@ class PrefStore {
 
   double flushInterval() const { return flushInterval_; }
   void flushInterval(double s) { flushInterval_ = s; }  // real seconds
+  double maxLag() const { return maxLag_; }
+  void maxLag(double s) { maxLag_ = s; }  // real seconds (rule 7)
+  // Where reads of unreadable values are reported (rule of the table above);
+  // without a sink they are only counted.
+  void problemSink(std::function<void(std::string_view)> sink) { problemSink_ = std::move(sink); }
+  std::size_t problemsReported() const { return reported_.size(); }
   std::size_t dirtyCount() const { return dirty_.size() + (deleteAll_ ? 1 : 0); }
   std::size_t size() const { return size_; }
   std::uint64_t flushes() const { return flushes_; }
@@ -140,6 +162,8 @@ class PrefStore {
   PrefBackend& backend() { return *backend_; }
   // The message of the last failed commit, while no later commit succeeded.
   std::optional<std::string> lastError() const;
+  // lastError() holds a message; cheap enough for every frame.
+  bool writeFailing() const { return hasError_.load(std::memory_order_acquire); }
 
  private:
   struct Hash {
@@ -155,7 +179,10 @@ class PrefStore {
   using Node = Map::value_type;  // node addresses are stable across rehashing
 
   bool isDirty() const { return deleteAll_ || !dirty_.empty(); }
-  const PrefValue* Find(std::string_view key, PrefValue::Type type) const;
+  const PrefValue* Find(std::string_view key) const;
+  void Report(std::string_view key, const PrefValue& stored, std::string_view wanted) const;
+  void WaitForWriter();
+  static void Merge(PrefBatch& into, PrefBatch& later);
   void Put(std::string_view key, PrefValue v);
   void MarkDirty(Node& node);
   Node* FindNode(std::string_view key);
@@ -172,9 +199,15 @@ class PrefStore {
   std::vector<Node*> dirty_;  // entries marked dirty, in order of first change
   std::size_t size_ = 0;      // present entries
   bool deleteAll_ = false;
-  double flushInterval_ = 1.0;  // real seconds
-  bool timing_ = false;         // the write-behind timer runs
-  double dirtySince_ = 0;       // real seconds: when the timer started
+  double flushInterval_ = 1.0;    // real seconds
+  double maxLag_ = 0.25;          // real seconds
+  double lastTick_ = 0;           // real seconds: the latest Tick
+  double handedAt_ = 0;           // real seconds: the last Tick before the batch in flight was handed over
+  std::uint64_t handedOver_ = 0;  // sequence of the last batch handed to the writer
+  std::function<void(std::string_view)> problemSink_;
+  mutable std::unordered_set<std::string> reported_;  // keys whose unreadable value was reported
+  bool timing_ = false;                               // the write-behind timer runs
+  double dirtySince_ = 0;                             // real seconds: when the timer started
   std::uint64_t flushes_ = 0;
   std::uint64_t sequence_ = 0;
   bool closed_ = false;
@@ -194,7 +227,9 @@ class PrefStore {
   std::uint64_t clearErrorFrom_ = 0;
   bool busy_ = false;  // the writer holds batches it took from pending_
   bool stopping_ = false;
-  std::atomic<bool> hasFailures_{false};  // failed_ is not empty; read without the lock
+  std::atomic<bool> hasFailures_{false};   // failed_ is not empty; read without the lock
+  std::atomic<bool> hasError_{false};      // lastError_ holds a message; read without the lock
+  std::atomic<std::uint64_t> settled_{0};  // the last sequence committed or failed
 };
 
 }  // namespace engine

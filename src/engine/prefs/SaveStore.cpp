@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -9,6 +10,7 @@
 #include <cstdlib>
 #include <optional>
 #include <system_error>
+#include <utility>
 
 #include "engine/log/Log.h"
 
@@ -45,7 +47,13 @@ int RenameNoReplace(const fs::path& from, const fs::path& to) {
 std::optional<std::string> CannotWrite(const fs::path& dir) {
   std::string probe = (dir / ".write-test-XXXXXX").string();
   const int fd = ::mkstemp(probe.data());
-  if (fd < 0) return ErrnoText(errno);
+  if (fd < 0) {
+    const int e = errno;
+    // The folder exists (it was just checked), so "no such file" means it
+    // takes no new files at all (a folder of /proc, say).
+    if (e == ENOENT) return std::string("it does not take new files");
+    return ErrnoText(e);
+  }
   ::close(fd);
   ::unlink(probe.c_str());  // our own empty probe
   return std::nullopt;
@@ -155,6 +163,65 @@ SaveStoreOpening OpenSaveStore(const fs::path& dataDir) {
   }
   r.backend = std::move(opened.backend);
   return r;
+}
+
+SaveFolderLock SaveFolderLock::Acquire(const fs::path& dataDir) {
+  SaveFolderLock lock;
+  std::error_code ec;
+  fs::path dir = fs::absolute(dataDir, ec);
+  if (ec) dir = dataDir;
+  fs::create_directories(dir, ec);
+  if (ec) {
+    lock.error_ = Str("cannot create save folder ", dir.string(), ": ", ec.message());
+    return lock;
+  }
+  // O_DIRECTORY: a path that is not a folder is refused without opening it
+  // for reading (it could be a FIFO).
+  const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) {
+    const int e = errno;
+    lock.error_ = e == ENOTDIR ? Str("cannot use save folder ", dir.string(), ": it is not a folder")
+                               : Str("cannot open save folder ", dir.string(), ": ", ErrnoText(e));
+    return lock;
+  }
+  int rc = 0;
+  do rc = ::flock(fd, LOCK_EX | LOCK_NB);
+  while (rc != 0 && errno == EINTR);
+  if (rc != 0) {
+    const int e = errno;
+    ::close(fd);
+    if (e == EWOULDBLOCK) {
+      lock.status_ = Status::InUse;
+      lock.error_ = Str("the save in ", dir.string(), " is in use by another copy of the game");
+    } else {
+      lock.status_ = Status::NoLock;
+      lock.error_ = Str("cannot lock save folder ", dir.string(), " (", ErrnoText(e),
+                        "): another copy of the game on it would not be stopped");
+    }
+    return lock;
+  }
+  lock.fd_ = fd;
+  lock.status_ = Status::Locked;
+  return lock;
+}
+
+SaveFolderLock::~SaveFolderLock() {
+  if (fd_ >= 0) ::close(fd_);  // closing the only descriptor releases the lock
+}
+
+SaveFolderLock::SaveFolderLock(SaveFolderLock&& other) noexcept
+    : fd_(std::exchange(other.fd_, -1)),
+      status_(std::exchange(other.status_, Status::Failed)),
+      error_(std::move(other.error_)) {}
+
+SaveFolderLock& SaveFolderLock::operator=(SaveFolderLock&& other) noexcept {
+  if (this != &other) {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = std::exchange(other.fd_, -1);
+    status_ = std::exchange(other.status_, Status::Failed);
+    error_ = std::move(other.error_);
+  }
+  return *this;
 }
 
 fs::path DefaultDataDir() {

@@ -50,4 +50,39 @@ SaveMove MoveSaveAside(const std::filesystem::path& dataDir);
 // never replacing an existing file. Files that do not exist are skipped.
 SaveMove MoveStoreAside(const std::filesystem::path& file, std::string_view tag);
 
+// An exclusive lock on a save folder, held for the life of the object, so
+// that two copies of the game never play one save. It is flock(2) on the
+// folder itself: no lock file is made or left behind, and the lock goes with
+// the process however the process ends (a kill included).
+//
+//   Acquire(dir)                        status    error
+//   dir is free                         Locked    empty
+//   dir is locked                       InUse     "the save in <dir> is in use by another copy of the game"
+//   its file system has no such locks   NoLock    one line naming the folder (play may go on unguarded)
+//   cannot be made or opened            Failed    one line naming the folder and why
+// Acquire creates the folder when it is missing; an existing folder is
+// only opened (read-only) and locked, so a refused copy touches nothing.
+class SaveFolderLock {
+ public:
+  enum class Status { Locked, InUse, NoLock, Failed };
+
+  static SaveFolderLock Acquire(const std::filesystem::path& dataDir);
+
+  SaveFolderLock() = default;
+  ~SaveFolderLock();
+  SaveFolderLock(SaveFolderLock&& other) noexcept;
+  SaveFolderLock& operator=(SaveFolderLock&& other) noexcept;
+  SaveFolderLock(const SaveFolderLock&) = delete;
+  SaveFolderLock& operator=(const SaveFolderLock&) = delete;
+
+  Status status() const { return status_; }
+  const std::string& error() const { return error_; }
+  explicit operator bool() const { return status_ == Status::Locked; }
+
+ private:
+  int fd_ = -1;
+  Status status_ = Status::Failed;
+  std::string error_;
+};
+
 }  // namespace engine

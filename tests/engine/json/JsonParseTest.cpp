@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -161,6 +162,13 @@ TEST_F(JsonParse, ParseFileNamesTheFileInEveryError) {
   const auto deep = File("deep.json", NestedArrays(40));
   EXPECT_EQ(json::ParseFile(deep.string()).error, deep.string() + ": nested deeper than 32 levels");
 
-  // A file with no size of its own is read only up to the limit.
-  EXPECT_EQ(json::ParseFile("/dev/zero", {1024, 32}).error, "/dev/zero: too large: more than 1024 bytes");
+  // Only regular files are read: a device, a folder or a FIFO (whose open
+  // would wait for a writer forever) is refused before it is opened.
+  EXPECT_EQ(json::ParseFile("/dev/zero").error,
+            "/dev/zero: is a device, not a file; refused without reading it");
+  EXPECT_EQ(json::ParseFile(dir_.string()).error,
+            dir_.string() + ": is a folder, not a file; refused without reading it");
+  const auto fifo = (dir_ / "fifo.json").string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  EXPECT_EQ(json::ParseFile(fifo).error, fifo + ": is a FIFO, not a file; refused without reading it");
 }

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <bit>
+#include <climits>
 #include <cmath>
 #include <functional>
 #include <limits>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "PrefTestSupport.h"
@@ -40,8 +42,12 @@ TEST_F(Prefs, ReadsTypedValuesAndDefaultsBeforeAndAfterReopening) {
   // Defaults read: -1, -2.5, "dflt".
   const std::vector<Row> rows = {
       {"missing key", [](PrefStore&) {}, -1, -2.5f, "dflt", false},
-      {"int", [](PrefStore& p) { p.SetInt("k", 7); }, 7, -2.5f, "dflt", true},
+      // A number reads as the other kind of number by its value; a float that
+      // is not whole is no int.
+      {"int", [](PrefStore& p) { p.SetInt("k", 7); }, 7, 7.f, "dflt", true},
       {"float", [](PrefStore& p) { p.SetFloat("k", 1.25f); }, -1, 1.25f, "dflt", true},
+      {"whole float", [](PrefStore& p) { p.SetFloat("k", 21.f); }, 21, 21.f, "dflt", true},
+      {"float past int", [](PrefStore& p) { p.SetFloat("k", -1e20f); }, INT_MIN, -1e20f, "dflt", true},
       {"string", [](PrefStore& p) { p.SetString("k", "x"); }, -1, -2.5f, "x", true},
       {"empty string", [](PrefStore& p) { p.SetString("k", ""); }, -1, -2.5f, "", true},
       {"int replaced by string",
@@ -62,7 +68,7 @@ TEST_F(Prefs, ReadsTypedValuesAndDefaultsBeforeAndAfterReopening) {
          p.DeleteKey("k");
          p.SetInt("k", 9);
        },
-       9, -2.5f, "dflt", true},
+       9, 9.f, "dflt", true},
       {"all deleted",
        [](PrefStore& p) {
          p.SetInt("k", 3);
@@ -103,6 +109,36 @@ TEST_F(Prefs, ForEachKeyVisitsThePresentKeysWithThePrefixOnce) {
   });
   std::sort(seen.begin(), seen.end());
   EXPECT_EQ(seen, (std::vector<std::string>{"Bill 1=1", "Bill 2=2", "Bill 3=-1"}));
+}
+
+TEST_F(Prefs, AValueThatCannotBeReadIsReportedOnceAndKeptUntilTheGameWritesIt) {
+  (*table)["Day"] = PrefValue::String("twenty\nfake line");
+  (*table)["Name"] = PrefValue::Int(5);
+  (*table)["Half"] = PrefValue::Float(2.5f);
+  auto store = Open();
+  std::vector<std::string> lines;
+  store->problemSink([&lines](std::string_view l) { lines.emplace_back(l); });
+
+  EXPECT_EQ(store->GetInt("Day", 1), 1);
+  EXPECT_EQ(store->GetFloat("Day", 3.f), 3.f);
+  EXPECT_EQ(store->GetInt("Day", 1), 1);
+  EXPECT_EQ(store->GetString("Name", "Junkyard"), "Junkyard");
+  EXPECT_EQ(store->GetInt("Half", 7), 7);
+  EXPECT_EQ(store->GetFloat("Half"), 2.5f);
+  ASSERT_EQ(lines.size(), 3u) << "one line per key";
+  EXPECT_EQ(lines[0],
+            "saved \"Day\" holds the text \"twenty?fake line\", not a whole number; its default is used, and "
+            "the saved value is kept until the game writes it");
+  EXPECT_NE(lines[1].find("\"Name\" holds the number 5, not a text"), std::string::npos) << lines[1];
+  EXPECT_NE(lines[2].find("\"Half\" holds the number 2.5, not a whole number"), std::string::npos)
+      << lines[2];
+
+  store->Flush();
+  EXPECT_EQ(Commits(*store), 0u) << "a read writes nothing back";
+  store->SetInt("Day", 2);
+  store->Flush();
+  EXPECT_EQ(table->at("Day"), PrefValue::Int(2));
+  EXPECT_EQ(table->at("Name"), PrefValue::Int(5));
 }
 
 TEST_F(Prefs, WriteReachesTheBackendOnlyOnceTheIntervalPassed) {
@@ -205,7 +241,9 @@ class PrefsWriter : public ::testing::Test {
   std::shared_ptr<ScriptedBackend::State> state = std::make_shared<ScriptedBackend::State>();
 };
 
-TEST_F(PrefsWriter, FlushNeverWaitsAndCloseCommitsEveryBatchInOrder) {
+// Batches that queue behind a stuck writer become one, so the writer is never
+// more than one batch behind (a kill loses at most the batch in flight).
+TEST_F(PrefsWriter, FlushNeverWaitsAndBatchesQueuedBehindTheWriterMergeIntoOne) {
   auto store = Open();
   state->CloseGate();
   store->SetInt("n", 0);
@@ -217,24 +255,55 @@ TEST_F(PrefsWriter, FlushNeverWaitsAndCloseCommitsEveryBatchInOrder) {
     store->SetInt(n % 2 ? "odd" : "even", n);
     store->Flush();
   }
-  store->SetString("last", "dirty at quit");
   EXPECT_EQ(store->flushes(), 201u);
   {
     std::lock_guard l(state->m);
     EXPECT_TRUE(state->committed.empty());
   }
   state->OpenGate();
+  ASSERT_TRUE(state->WaitFor([](auto& s) { return s.committed.size() == 2; }));
+  store->SetString("last", "dirty at quit");
   store->Close();
 
   std::lock_guard l(state->m);
   EXPECT_FALSE(state->gateTimedOut);
-  ASSERT_EQ(state->committed.size(), 202u);
-  for (std::size_t k = 0; k < state->committed.size(); ++k) EXPECT_EQ(state->committed[k].sequence, k + 1);
+  // The batch in flight, the 200 queued behind it as one, and the last at quit.
+  ASSERT_EQ(state->committed.size(), 3u);
+  EXPECT_EQ(state->committed[0].sequence, 1u);
+  EXPECT_EQ(state->committed[1].sequence, 201u);
+  EXPECT_EQ(state->committed[1].changes.size(), 3u) << "n, odd and even, each once";
+  EXPECT_EQ(state->committed[2].sequence, 202u);
   EXPECT_EQ(state->table.at("n"), PrefValue::Int(200));
   EXPECT_EQ(state->table.at("odd"), PrefValue::Int(199));
   EXPECT_EQ(state->table.at("even"), PrefValue::Int(200));
   EXPECT_EQ(state->table.at("last"), PrefValue::String("dirty at quit"));
   EXPECT_FALSE(store->lastError());
+}
+
+TEST_F(PrefsWriter, TickWaitsForTheBatchInFlightOnceItIsMaxLagOld) {
+  auto store = Open();
+  store->maxLag(0.5);
+  store->Tick(10.0);
+  state->CloseGate();
+  store->SetInt("a", 1);
+  store->Flush();  // handed over at 10.0
+  ASSERT_TRUE(state->WaitFor([](auto& s) { return s.inCommit; }));
+  store->Tick(10.4);  // younger than maxLag: the frame goes on
+  {
+    std::lock_guard l(state->m);
+    EXPECT_TRUE(state->committed.empty());
+  }
+  // Were Tick not to wait, it would return long before the gate opens.
+  std::thread opener([this] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    state->OpenGate();
+  });
+  store->Tick(10.5);
+  {
+    std::lock_guard l(state->m);
+    EXPECT_EQ(state->committed.size(), 1u);
+  }
+  opener.join();
 }
 
 class PrefsWriterFailure : public PrefsWriter, public ::testing::WithParamInterface<bool> {};
