@@ -47,6 +47,7 @@ World::~World() {
   tearingDown_ = true;
   updateList_.items.clear();
   lateList_.items.clear();
+  hitList_.items.clear();
   physics_->Shutdown();  // no trigger callbacks while everything is torn down
   // 1. routines first: their frames may hold references to objects
   routines_.Clear();
@@ -191,6 +192,14 @@ void World::SyncLists(Component& c) {
   };
   sync(updateList_, c.wantsUpdate_, c.inUpdateList_);
   sync(lateList_, c.wantsLateUpdate_, c.inLateList_);
+  const bool hit = c.hitTestable_ && c.enabled_ && !c.destroyed_ && c.go_->activeInHierarchy_;
+  if (hit != c.inHitList_) {
+    c.inHitList_ = hit;
+    if (hit)
+      hitList_.Insert(c);
+    else
+      hitList_.Erase(c);
+  }
 }
 
 void World::HookList::Insert(Component& c) {
@@ -266,6 +275,7 @@ void World::Unregister(Component& c) {
     registryHoles_ = true;
   }
   c.runnable_ = false;
+  c.destroyed_ = true;  // the component is going away, whatever the path
   SyncLists(c);
   if (!tearingDown_) routines_.StopAll(&c);
 }
@@ -279,6 +289,7 @@ void World::CompactRegistry() {
 
 void World::OnAttached(Component& c) {
   Register(c);
+  SyncLists(c);                            // a widget on a shown object can be hit at once
   if (!c.go_->activeInHierarchy_) return;  // wakes when the object is activated
   if (buildDepth_ > 0) {
     pendingAwake_.emplace_back(&c);

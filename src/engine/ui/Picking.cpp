@@ -5,26 +5,12 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/InputField.h"
 #include "engine/ui/Rect.h"
 #include "engine/ui/ScrollRect.h"
-#include "engine/ui/Slider.h"
 
 namespace engine {
 
 namespace {
-
-bool CarriesTarget(const GameObject& go) {
-  for (const auto& c : go.components()) {
-    if (!c->enabled()) continue;
-    const Component* p = c.get();
-    if (dynamic_cast<const Button*>(p) || dynamic_cast<const Slider*>(p) ||
-        dynamic_cast<const InputField*>(p))
-      return true;
-    if (const auto* img = dynamic_cast<const Image*>(p); img && img->raycastTarget()) return true;
-  }
-  return false;
-}
 
 // Inside the view of every scroll view above go.
 bool InsideViews(const GameObject& go, Vec2 point, Vec2 screenSize) {
@@ -68,13 +54,13 @@ bool DrawnAbove(const GameObject& a, const GameObject& b) {
 
 GameObject* PickTarget(const World& world, Vec2 screenPoint, Vec2 screenSize) {
   GameObject* best = nullptr;
-  for (Component* c : world.componentRegistry()) {
-    const auto* r = dynamic_cast<const Rect*>(c);
-    if (!r) continue;
-    GameObject& go = r->gameObject();
-    if (&go == best || !go.activeInHierarchy() || !CarriesTarget(go)) continue;
+  for (Component* c : world.hitTestables()) {
+    GameObject& go = c->gameObject();
+    if (&go == best) continue;
+    if (const auto* img = dynamic_cast<const Image*>(c); img && !img->raycastTarget()) continue;
     if (best && !DrawnAbove(go, *best)) continue;
-    if (!r->Contains(screenPoint, screenSize) || !CanvasGroup::BlocksRaycastsAt(go) ||
+    const Rect* r = go.GetComponent<Rect>();
+    if (!r || !r->Contains(screenPoint, screenSize) || !CanvasGroup::BlocksRaycastsAt(go) ||
         !InsideViews(go, screenPoint, screenSize))
       continue;
     best = &go;
@@ -92,7 +78,7 @@ Button* PickButton(const World& world, Vec2 screenPoint, Vec2 screenSize) {
 
 std::vector<Button*> PressableButtons(const World& world) {
   std::vector<Button*> out;
-  for (Component* c : world.componentRegistry())
+  for (Component* c : world.hitTestables())
     if (auto* b = dynamic_cast<Button*>(c); b && b->pressable()) out.push_back(b);
   return out;
 }
