@@ -161,6 +161,9 @@ class Recycling_Manager : public engine::Component {
   // nothing of the store, only the HUD through its slot.
   engine::Routine Level3Anim(float wait);
 
+  // GymWall and ExpansionGarbage shown below level 2, hidden from it (start-up
+  // step 3; the scene builder applies it before it bakes the navigation).
+  void ShowExpansionByLevel();
   // Adds a station to PurchasedMachines unless it is listed already.
   void AddPurchased(Recycling_Mechine* station);
   bool IsOpenHour(float timeOfDay) const {
@@ -176,7 +179,6 @@ class Recycling_Manager : public engine::Component {
   void SpawnCustomer(std::size_t k);
   void ReadTutorialFlag();
   void RebuildLists();
-  void ShowExpansionByLevel();
   void ShowCloudsAtNight();
   void TurnDoors(float leftDegrees, float rightDegrees);
 
