@@ -339,8 +339,16 @@ void World::RefreshActive(GameObject& go, bool parentActive) {
     }
   }
   if (!alive) return;
-  const std::vector<Transform*> children = go.transform_.children();
-  for (Transform* child : children) RefreshActive(child->gameObject(), go.activeInHierarchy_);
+  // The children as they are now (a callback may re-parent some), kept on a
+  // shared stack instead of a copy per object: nested calls push above this
+  // object's segment and take it off again.
+  const std::size_t begin = activeScratch_.size();
+  const std::vector<Transform*>& children = go.transform_.children();
+  activeScratch_.insert(activeScratch_.end(), children.begin(), children.end());
+  const std::size_t end = activeScratch_.size();
+  for (std::size_t i = begin; i < end; ++i)
+    RefreshActive(activeScratch_[i]->gameObject(), go.activeInHierarchy_);
+  activeScratch_.resize(begin);
 }
 
 void World::Destroy(GameObject& go, float delaySeconds) {

@@ -205,7 +205,8 @@ class World {
   HookList hitList_;
   std::uint64_t nextSerial_ = 0;
   bool registryHoles_ = false;
-  std::vector<Component*> updateOrder_;  // scratch for shuffled updates
+  std::vector<Component*> updateOrder_;    // scratch for shuffled updates
+  std::vector<Transform*> activeScratch_;  // RefreshActive's stack of children
   std::vector<Ref<Component>> pendingStart_;
   std::vector<Ref<Component>> startScratch_;
   std::vector<Ref<Component>> pendingAwake_;
