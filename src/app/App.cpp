@@ -10,6 +10,8 @@
 #include "app/ScriptedPlayer.h"
 #include "app/StartChecks.h"
 #include "engine/prefs/SaveStore.h"
+#include "sdk/Firebase.h"
+#include "sdk/Profile.h"
 
 namespace app {
 
@@ -19,6 +21,33 @@ bool HasDisplay() {
   const char* x = std::getenv("DISPLAY");
   const char* wayland = std::getenv("WAYLAND_DISPLAY");
   return (x && *x) || (wayland && *wayland);
+}
+
+// The sandbox profile of the run: the given file, or the shipped one (the
+// built-in profile when the shipped file is missing). Refused: an error.
+bool LoadPackageOptions(const Options& o, HeadlessRun& run, std::ostream& out, std::ostream& err) {
+  std::error_code ec;
+  const std::string path = o.sandbox ? *o.sandbox : sdk::DefaultProfilePath();
+  if (!o.sandbox && !std::filesystem::exists(path, ec)) {
+    out << "No sandbox profile at " << path << ": the outside services answer promptly and well.\n";
+  } else {
+    sdk::ProfileLoad load = sdk::ReadProfileFile(path);
+    if (!load.ok()) {
+      err << "junkyard: the sandbox profile is refused: " << load.error << "\n";
+      return false;
+    }
+    run.sandbox = std::move(*load.profile);
+  }
+  run.offline = o.offline;
+  if (o.remoteConfig) {
+    std::string why;
+    if (!sdk::ReadRemoteDocument(*o.remoteConfig, why)) {
+      err << "junkyard: the remote configuration is refused: " << why << "\n";
+      return false;
+    }
+    run.remoteConfig = *o.remoteConfig;
+  }
+  return true;
 }
 
 }  // namespace
@@ -57,6 +86,7 @@ int RunApp(const std::vector<std::string>& args, std::ostream& out, std::ostream
 
   if (!o.headless && HasDisplay()) out << "No desktop window yet: running headless.\n";
   HeadlessRun run;
+  if (!LoadPackageOptions(o, run, out, err)) return 1;
   run.days = o.days;
   run.seed = o.seed;
   run.dataDir = dataDir;

@@ -16,6 +16,8 @@
 #include "engine/ui/Button.h"
 #include "scenes/MainMenuScene.h"
 #include "scenes/SceneRegistry.h"
+#include "scenes/SplashScene.h"
+#include "sdk/Sandbox.h"
 #include "store/StoreStats.h"
 #include "ui/BillLedger.h"
 #include "ui/MainMenu.h"
@@ -96,6 +98,11 @@ long long CapFrames(const engine::World& w) {
   return std::llround(kCapDays * cycle / w.fixedStep());
 }
 
+bool MenuShown(engine::World& w) {
+  const engine::Scene* active = w.scenes().activeScene();
+  return active && active->name() == game::scenes::kMainMenuScene;
+}
+
 // Presses Play on the menu that the world shows now.
 bool PressPlay(engine::World& w) {
   game::MainMenu* menu = w.FindObjectOfType<game::MainMenu>();
@@ -118,6 +125,15 @@ Session PlaySession(const HeadlessRun& run, std::ostream& err) {
   engine::World& w = *world;
   const int day = w.prefs().GetInt(kDayKey, 1);
   w.random().Seed(SessionSeed(run.seed, day));
+  w.platform().wallClock().Simulate(engine::WallClock::kDefaultStart +
+                                    (day - 1) * engine::WallClock::kSecondsPerDay);
+  sdk::SandboxOptions package;
+  package.seed = PackageSeed(run.seed, day);
+  package.profile = run.sandbox;
+  package.offline = run.offline;
+  package.dataDir = run.dataDir;
+  package.remoteConfig = run.remoteConfig;
+  w.Install<sdk::Sandbox>(std::move(package));
   if (run.verbose)
     w.log().SetSink([&err](engine::LogLevel level, std::string_view text) {
       err << (level == engine::LogLevel::Error ? "[error] " : "[info] ") << text << "\n";
@@ -135,13 +151,19 @@ Session PlaySession(const HeadlessRun& run, std::ostream& err) {
     w.scenes().DontDestroyOnLoad(persistent);
     run.player(persistent);
   }
-  w.scenes().LoadImmediately(game::scenes::kMainMenuScene);
+  w.scenes().LoadImmediately(game::scenes::kSplashScene);
 
   engine::Application& app = w.platform().application();
   bool failed = false;
   if (!run.player) {
-    w.Step();
-    if (!PressPlay(w)) {
+    const auto splashCap = std::llround(kSplashCapSeconds / w.fixedStep());
+    for (long long f = 0; f < splashCap && !MenuShown(w) && !app.quitRequested(); ++f) w.Step();
+    if (!MenuShown(w) && !app.quitRequested()) {
+      err << "junkyard: the main menu did not appear within " << kSplashCapSeconds << " s of the splash\n";
+      failed = true;
+    }
+    if (!failed) w.Step();
+    if (!failed && !PressPlay(w)) {
       err << "junkyard: the main menu has no Play button to press\n";
       failed = true;
     }
@@ -178,6 +200,11 @@ Session PlaySession(const HeadlessRun& run, std::ostream& err) {
 
 std::uint64_t SessionSeed(std::uint64_t seed, int day) {
   return SplitMix64(SplitMix64(seed) ^ static_cast<std::uint64_t>(static_cast<std::uint32_t>(day)));
+}
+
+std::uint64_t PackageSeed(std::uint64_t seed, int day) {
+  constexpr std::uint64_t kPackageSalt = 0x9a4c6b1f2d3e5a77ull;
+  return SplitMix64(SessionSeed(seed, day) ^ kPackageSalt);
 }
 
 int RunHeadless(const HeadlessRun& run, std::ostream& out, std::ostream& err) {

@@ -17,6 +17,10 @@ struct Options {
   bool fresh = false;                  // move an existing save aside first
   bool bot = true;                     // the scripted player plays
   bool verbose = false;                // device log lines to stderr
+  // The package's outside services (the sandbox).
+  std::optional<std::string> sandbox;       // profile file; default assets/sandbox/default.json
+  bool offline = false;                     // no network reachability
+  std::optional<std::string> remoteConfig;  // remote document; default DATA_DIR/remote-config.json
 };
 
 struct ParseResult {

@@ -1,9 +1,9 @@
 #include "app/ScriptedPlayer.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <limits>
-#include <utility>
 
 #include "clock/TimeManager.h"
 #include "core/Types.h"
@@ -44,14 +44,19 @@ using engine::Vec2;
 using engine::Vec3;
 using Status = ScriptedPlayer::Status;
 
-constexpr int kStickFinger = 1, kPadFinger = 2;
+constexpr int kStickFinger = ScriptedPlayer::kStickFinger, kPadFinger = ScriptedPlayer::kPadFinger;
+constexpr float kMaxTurnPerFrame = ScriptedPlayer::kMaxTurnPerFrame;
+constexpr float kScrollStep = ScriptedPlayer::kScrollStep;
 constexpr float kCornerReached = 0.35f;  // m: a path corner counts as passed this close
 constexpr double kStuckSeconds = 2.0;    // game seconds without progress that count as stuck
 constexpr float kProgress = 0.15f;       // m of progress that count within kStuckSeconds
-constexpr float kScrollStep = 60.f;      // pixels a finger scrolls a list in one frame
-constexpr int kMaxSameStepPlans = 6;     // tutorial plans for one step before the player stops trying
-const std::string kResume = "press ResumeButton";
+constexpr std::string_view kResume = "press ResumeButton";
 constexpr int kHands = 0, kBroom = 1, kSpray = 2, kWrench = 3;
+constexpr std::string_view kToolButtons[] = {"NoToolButton", "BroomToolButton", "SprayToolButton",
+                                             "WrenchToolButton"};
+constexpr int kMaxTrashBags = 8;    // TrashBag0.. looked for
+constexpr int kFootprints = 3;      // Footprint0..2, swept from the last
+constexpr int kMaxBillboards = 64;  // boards the billboard planner looks at
 
 float Wrap(float degrees) { return std::remainder(degrees, 360.f); }
 float YawOf(Vec3 d) { return std::atan2(d.x, d.z) * engine::math::kRad2Deg; }
@@ -60,13 +65,25 @@ Vec3 Floor(Vec3 p) { return {p.x, 0, p.z}; }
 
 engine::World& W() { return engine::World::current(); }
 double Now() { return W().time().time(); }
-engine::GameObject* Shown(const std::string& name) { return W().Find(name); }
-engine::Button* ShownButton(const std::string& name) {
+engine::GameObject* Shown(std::string_view name) { return W().Find(name); }
+engine::Button* ShownButton(std::string_view name) {
   engine::GameObject* go = Shown(name);
   return go ? go->GetComponent<engine::Button>() : nullptr;
 }
 bool IsShown(const engine::GameObject* go) { return go && go->activeInHierarchy(); }
 bool IsShown(const engine::Button* b) { return b && b->gameObject().activeInHierarchy(); }
+
+// `prefix` followed by the number, in place.
+struct Numbered {
+  Numbered(std::string_view prefix, std::size_t n) {
+    const std::size_t k = std::min(prefix.size(), sizeof text - 24);
+    std::copy_n(prefix.data(), k, text);
+    size = static_cast<std::size_t>(std::to_chars(text + k, text + sizeof text, n).ptr - text);
+  }
+  std::string_view view() const { return {text, size}; }
+  char text[64];
+  std::size_t size = 0;
+};
 
 std::string Covering(Vec2 at) {
   const engine::Screen& s = W().platform().screen();
@@ -80,14 +97,58 @@ Vec3 CentreOf(const engine::GameObject& go) {
   return go.transform().position();
 }
 
-}  // namespace
-
-const std::string& ScriptedPlayer::task() const {
-  static const std::string none;
-  return tasks_.empty() ? none : tasks_.front().what;
+void LogTask(std::string_view prefix, std::string_view what) {
+  if (!W().log().enabled()) return;
+  char line[96];
+  const std::size_t p = std::min(prefix.size(), sizeof line);
+  std::copy_n(prefix.data(), p, line);
+  const std::size_t w = std::min(what.size(), sizeof line - p);
+  std::copy_n(what.data(), w, line + p);
+  W().log().Info(std::string_view(line, p + w));
 }
 
-void ScriptedPlayer::Awake() { rng_.seed(seed); }
+}  // namespace
+
+// ---------------------------------------------------------------- the plan
+
+ScriptedPlayer::Label::Label(std::string_view a, std::string_view b, std::string_view c) {
+  for (std::string_view part : {a, b, c}) {
+    const std::size_t n = std::min(part.size(), text_.size() - size_);
+    std::copy_n(part.data(), n, text_.data() + size_);
+    size_ += n;
+  }
+}
+
+void ScriptedPlayer::Queue::push_back(const Task& t) {
+  if (count_ == kCapacity) {
+    engine::log().Error("scripted player: a plan longer than its queue");
+    return;
+  }
+  tasks_[(head_ + count_) % kCapacity] = t;
+  ++count_;
+}
+
+void ScriptedPlayer::Queue::pop_front() {
+  if (count_ == 0) return;
+  tasks_[head_] = Task{};
+  head_ = (head_ + 1) % kCapacity;
+  --count_;
+}
+
+void ScriptedPlayer::Queue::clear() {
+  while (!empty()) pop_front();
+  head_ = 0;
+}
+
+std::string_view ScriptedPlayer::task() const {
+  return tasks_.empty() ? std::string_view() : tasks_.front().what.view();
+}
+
+void ScriptedPlayer::Awake() {
+  rng_.seed(seed);
+  avoided_.reserve(16);
+  corners_.reserve(64);
+}
 
 // ---------------------------------------------------------------- fingers
 
@@ -148,155 +209,298 @@ Status ScriptedPlayer::PressStep(engine::Button* button) {
       if (view->Scroll(delta, screen)) return Status::Running;
     }
   }
-  engine::log().Info(engine::Str("scripted player: ", button->gameObject().name(), " at ", at.x, ",", at.y,
-                                 " is covered by ", under ? under->gameObject().name() : Covering(at)));
+  if (W().log().enabled())
+    engine::log().Info(engine::Str("scripted player: ", button->gameObject().name(), " at ", at.x, ",", at.y,
+                                   " is covered by ", under ? under->gameObject().name() : Covering(at)));
   return Status::Failed;
 }
 
 // ---------------------------------------------------------------- tasks
 
-ScriptedPlayer::Task ScriptedPlayer::Walk(std::string what, Vec3 target, float stopAt, float closeEnough,
+ScriptedPlayer::Target ScriptedPlayer::HudButton(engine::Button* game::UIManager::*field) {
+  Target t;
+  t.kind = Target::Kind::Hud;
+  t.hud = field;
+  return t;
+}
+
+ScriptedPlayer::Target ScriptedPlayer::Named(std::string_view name) {
+  Target t;
+  t.kind = Target::Kind::Named;
+  t.name = Label(name);
+  return t;
+}
+
+ScriptedPlayer::Target ScriptedPlayer::Fixed(engine::Button* button) {
+  Target t;
+  t.kind = Target::Kind::Fixed;
+  t.fixed = button;
+  return t;
+}
+
+ScriptedPlayer::Task ScriptedPlayer::Walk(Label what, Vec3 target, float stopAt, float closeEnough,
                                           double seconds) {
-  struct State {
-    bool planned = false;
-    std::size_t corner = 0;
-    Vec3 mark{0, 0, 0};
-    double markAt = 0;
-    int replans = 0;
-  };
-  auto s = std::make_shared<State>();
-  return {std::move(what), seconds, -1, [this, s, target, stopAt, closeEnough]() -> Status {
-            if (!body_) return Status::Failed;
-            if (Guided()) {
-              Thumb(false);
-              return Status::Running;
-            }
-            const Vec3 at = body_->position();
-            if (Flat(at, target) <= stopAt) {
-              Thumb(false);
-              return Status::Done;
-            }
-            if (!s->planned) {
-              corners_.clear();
-              if (!W().nav().CalculatePath(at, target, corners_) || corners_.empty())
-                corners_.assign({at, target});
-              corners_.back() = target;
-              s->planned = true;
-              s->corner = corners_.size() > 1 ? 1 : 0;
-              s->mark = at;
-              s->markAt = Now();
-            }
-            while (s->corner + 1 < corners_.size() && Flat(at, corners_[s->corner]) < kCornerReached)
-              ++s->corner;
-            const Vec3 next = corners_[s->corner];
-            // Progress: stuck against something, plan again from here; twice,
-            // the place is out of reach.
-            if (Now() - s->markAt > kStuckSeconds) {
-              if (Flat(at, s->mark) < kProgress) {
-                if (Flat(at, target) <= closeEnough) {
-                  Thumb(false);
-                  return Status::Done;
-                }
-                if (++s->replans > 2) {
-                  Thumb(false);
-                  return Status::Failed;
-                }
-                s->planned = false;
-              }
-              s->mark = at;
-              s->markAt = Now();
-            }
-            const float error = Wrap(YawOf(next - at) - Yaw());
-            if (std::abs(error) > 0.5f) DragLook(error, 0);
-            Thumb(std::abs(error) < kWalkWithin);
-            return Status::Running;
-          }};
+  Task t;
+  t.kind = Task::Kind::Walk;
+  t.what = what;
+  t.seconds = seconds;
+  t.target = target;
+  t.stopAt = stopAt;
+  t.closeEnough = closeEnough;
+  return t;
 }
 
-ScriptedPlayer::Task ScriptedPlayer::Look(std::string what, Vec3 point) {
-  auto settled = std::make_shared<bool>(false);
-  return {std::move(what), 10, -1, [this, point, settled]() -> Status {
-            if (!look_ || !body_) return Status::Failed;
-            Thumb(false);
-            if (Guided()) return Status::Running;
-            if (*settled) return Status::Done;  // one more frame: the ray looks along the new view
-            const Vec3 d = point - Eye();
-            const float yawError = Wrap(YawOf(d) - Yaw());
-            const float pitch = std::atan2(d.y, glm::length(Vec2{d.x, d.z})) * engine::math::kRad2Deg;
-            const float pitchError = pitch - look_->vertical();
-            if (std::abs(yawError) < kAimed && std::abs(pitchError) < kAimed) {
-              *settled = true;
-              return Status::Running;
-            }
-            DragLook(yawError, pitchError);
-            return Status::Running;
-          }};
+ScriptedPlayer::Task ScriptedPlayer::Look(Label what, Vec3 point) {
+  Task t;
+  t.kind = Task::Kind::Look;
+  t.what = what;
+  t.seconds = 10;
+  t.target = point;
+  return t;
 }
 
-ScriptedPlayer::Task ScriptedPlayer::Press(std::string what, std::function<engine::Button*()> button,
-                                           double seconds) {
-  return {std::move(what), seconds, -1, [this, button = std::move(button)]() -> Status {
-            Thumb(false);
-            return PressStep(button());
-          }};
+ScriptedPlayer::Task ScriptedPlayer::Press(Label what, Target button, double seconds) {
+  Task t;
+  t.kind = Task::Kind::Press;
+  t.what = what;
+  t.seconds = seconds;
+  t.button = button;
+  return t;
 }
 
-ScriptedPlayer::Task ScriptedPlayer::PressNamed(const std::string& name, double seconds) {
-  return Press(
-      "press " + name, [name] { return ShownButton(name); }, seconds);
+ScriptedPlayer::Task ScriptedPlayer::PressNamed(std::string_view name, double seconds) {
+  return Press(Label("press ", name), Named(name), seconds);
 }
 
-ScriptedPlayer::Task ScriptedPlayer::Hold(std::string what, std::function<engine::Button*()> button,
-                                          std::function<bool()> done, double seconds) {
-  auto held = std::make_shared<engine::Ref<engine::Button>>();
-  auto since = std::make_shared<double>(-1);
-  return {
-      std::move(what), seconds + 6, -1,
-      [this, button = std::move(button), done = std::move(done), held, since, seconds]() -> Status {
-        Thumb(false);
-        engine::Button* b = held->get();
-        if (!b) {
-          if (done()) return Status::Done;
-          engine::Button* want = button();
-          if (!IsShown(want) || !want->pressable()) return Status::Running;
-          const engine::Rect* rect = want->GetComponent<engine::Rect>();
-          const Vec2 at = rect ? rect->ScreenRect(ScreenSize()).center() : Vec2{-1, -1};
-          engine::Button* under = rect ? engine::PickButton(W(), at, ScreenSize()) : nullptr;
-          if (under != want || !want->PointerDown()) {
-            engine::log().Info(engine::Str("scripted player: ", want->gameObject().name(), " is covered by ",
-                                           under ? under->gameObject().name() : Covering(at)));
-            return Status::Failed;
-          }
-          ++counts_.presses;
-          *held = want;
-          *since = Now();
-          return Status::Running;
-        }
-        if (done() || Now() - *since > seconds || !IsShown(b)) {
-          if (b->held()) b->PointerUp();
-          held->reset();
-          return done() ? Status::Done : Status::Failed;
-        }
-        return Status::Running;
-      }};
+ScriptedPlayer::Task ScriptedPlayer::Hold(Label what, Target button, Until done, double seconds) {
+  Task t;
+  t.kind = Task::Kind::Hold;
+  t.what = what;
+  t.seconds = seconds + 6;
+  t.holdSeconds = seconds;
+  t.button = button;
+  t.until = done;
+  return t;
 }
 
-ScriptedPlayer::Task ScriptedPlayer::WaitFor(std::string what, std::function<bool()> done, double seconds) {
-  return {std::move(what), seconds, -1, [this, done = std::move(done)]() -> Status {
-            Thumb(false);
-            return done() ? Status::Done : Status::Running;
-          }};
+ScriptedPlayer::Task ScriptedPlayer::WaitFor(Label what, Until done, double seconds) {
+  Task t;
+  t.kind = Task::Kind::Wait;
+  t.what = what;
+  t.seconds = seconds;
+  t.until = done;
+  return t;
 }
 
-ScriptedPlayer::Task ScriptedPlayer::Idle(std::string what, std::function<bool()> done, double seconds) {
-  Task t = WaitFor(std::move(what), std::move(done), seconds);
+ScriptedPlayer::Task ScriptedPlayer::Idle(Label what, Until done, double seconds) {
+  Task t = WaitFor(what, done, seconds);
   t.doneOnTimeout = true;
   return t;
 }
 
 ScriptedPlayer::Task ScriptedPlayer::WaitView() {
-  return WaitFor(
-      "wait for the view", [this] { return !Guided(); }, 40);
+  return WaitFor(Label("wait for the view"), {Until::Kind::ViewFree, {}, {}}, 40);
+}
+
+ScriptedPlayer::Task ScriptedPlayer::ShowTab(std::string_view tab) {
+  // The register's tab buttons and the screens they show.
+  Task t;
+  t.kind = Task::Kind::ShowTab;
+  t.what = Label("open ", tab);
+  t.seconds = 5;
+  t.button = Named(tab);
+  t.screen = Label(tab.substr(0, tab.size() - 3), "Screen");
+  return t;
+}
+
+engine::Button* ScriptedPlayer::Resolve(const Target& target) const {
+  switch (target.kind) {
+    case Target::Kind::None:
+      return nullptr;
+    case Target::Kind::Hud:
+      return hud_ ? hud_->*target.hud : nullptr;
+    case Target::Kind::Named:
+      return ShownButton(target.name.view());
+    case Target::Kind::Fixed:
+      return target.fixed.get();
+    case Target::Kind::FirstCatalogueRow: {
+      const game::ShopManager* shop = game::ShopManager::instance;
+      return shop && !shop->shopItems.empty() ? shop->shopItems[0]->button : nullptr;
+    }
+    case Target::Kind::FirstBill: {
+      const game::BillsHandler* bills = game::BillsHandler::instance;
+      return bills && !bills->Bills.empty() ? bills->Bills.front()->button : nullptr;
+    }
+  }
+  return nullptr;
+}
+
+bool ScriptedPlayer::Holds(const Until& until) const {
+  switch (until.kind) {
+    case Until::Kind::Always:
+      return true;
+    case Until::Kind::Never:
+      return false;
+    case Until::Kind::ViewFree:
+      return !Guided();
+    case Until::Kind::AtRegister:
+      return AtRegister();
+    case Until::Kind::PurchasePanelShown:
+      return hud_ && IsShown(hud_->PurchasePanel);
+    case Until::Kind::RequestShown: {
+      const game::CashCounterManager* reg = game::CashCounterManager::Instance;
+      return reg && IsShown(reg->PopUpMessage);
+    }
+    case Until::Kind::LineWaiting: {
+      const game::CashCounterManager* reg = game::CashCounterManager::Instance;
+      return reg && !reg->CustomerQueue.empty();
+    }
+    case Until::Kind::PieceGone:
+      return !until.piece;
+    case Until::Kind::Repaired:
+      return !until.machine || until.machine->isRepaired;
+  }
+  return false;
+}
+
+ScriptedPlayer::Status ScriptedPlayer::Run(Task& t) {
+  switch (t.kind) {
+    case Task::Kind::Walk:
+      return RunWalk(t);
+    case Task::Kind::Look:
+      return RunLook(t);
+    case Task::Kind::Press:
+      Thumb(false);
+      return PressStep(Resolve(t.button));
+    case Task::Kind::Hold:
+      return RunHold(t);
+    case Task::Kind::Wait:
+      Thumb(false);
+      return Holds(t.until) ? Status::Done : Status::Running;
+    case Task::Kind::Equip:
+      return RunEquip(t);
+    case Task::Kind::ShowTab: {
+      Thumb(false);
+      if (Shown(t.screen.view())) return Status::Done;  // its button is not pressable while it is shown
+      const Status s = PressStep(Resolve(t.button));
+      return s == Status::Done ? Status::Running : s;
+    }
+    case Task::Kind::LookAround:
+      DragLook(4, 0);
+      return Status::Done;
+    case Task::Kind::WalkAStep:
+      if (!t.flag) {
+        Thumb(true);
+        t.flag = true;
+        return Status::Running;
+      }
+      Thumb(false);
+      return Status::Done;
+  }
+  return Status::Failed;
+}
+
+ScriptedPlayer::Status ScriptedPlayer::RunWalk(Task& t) {
+  if (!body_) return Status::Failed;
+  if (Guided()) {
+    Thumb(false);
+    return Status::Running;
+  }
+  const Vec3 at = body_->position();
+  if (Flat(at, t.target) <= t.stopAt) {
+    Thumb(false);
+    return Status::Done;
+  }
+  if (!t.flag) {
+    corners_.clear();
+    if (!W().nav().CalculatePath(at, t.target, corners_) || corners_.empty()) corners_.assign({at, t.target});
+    corners_.back() = t.target;
+    t.flag = true;
+    t.corner = corners_.size() > 1 ? 1 : 0;
+    t.mark = at;
+    t.markAt = Now();
+  }
+  while (t.corner + 1 < corners_.size() && Flat(at, corners_[t.corner]) < kCornerReached) ++t.corner;
+  const Vec3 next = corners_[t.corner];
+  // Progress: stuck against something, plan again from here; twice, the
+  // place is out of reach.
+  if (Now() - t.markAt > kStuckSeconds) {
+    if (Flat(at, t.mark) < kProgress) {
+      if (Flat(at, t.target) <= t.closeEnough) {
+        Thumb(false);
+        return Status::Done;
+      }
+      if (++t.replans > 2) {
+        Thumb(false);
+        return Status::Failed;
+      }
+      t.flag = false;
+    }
+    t.mark = at;
+    t.markAt = Now();
+  }
+  const float error = Wrap(YawOf(next - at) - Yaw());
+  if (std::abs(error) > 0.5f) DragLook(error, 0);
+  Thumb(std::abs(error) < kWalkWithin);
+  return Status::Running;
+}
+
+ScriptedPlayer::Status ScriptedPlayer::RunLook(Task& t) {
+  if (!look_ || !body_) return Status::Failed;
+  Thumb(false);
+  if (Guided()) return Status::Running;
+  if (t.flag) return Status::Done;  // one more frame: the ray looks along the new view
+  const Vec3 d = t.target - Eye();
+  const float yawError = Wrap(YawOf(d) - Yaw());
+  const float pitch = std::atan2(d.y, glm::length(Vec2{d.x, d.z})) * engine::math::kRad2Deg;
+  const float pitchError = pitch - look_->vertical();
+  if (std::abs(yawError) < kAimed && std::abs(pitchError) < kAimed) {
+    t.flag = true;
+    return Status::Running;
+  }
+  DragLook(yawError, pitchError);
+  return Status::Running;
+}
+
+ScriptedPlayer::Status ScriptedPlayer::RunHold(Task& t) {
+  Thumb(false);
+  engine::Button* b = t.held.get();
+  if (!b) {
+    if (Holds(t.until)) return Status::Done;
+    engine::Button* want = Resolve(t.button);
+    if (!IsShown(want) || !want->pressable()) return Status::Running;
+    const engine::Rect* rect = want->GetComponent<engine::Rect>();
+    const Vec2 at = rect ? rect->ScreenRect(ScreenSize()).center() : Vec2{-1, -1};
+    engine::Button* under = rect ? engine::PickButton(W(), at, ScreenSize()) : nullptr;
+    if (under != want || !want->PointerDown()) {
+      if (W().log().enabled())
+        engine::log().Info(engine::Str("scripted player: ", want->gameObject().name(), " is covered by ",
+                                       under ? under->gameObject().name() : Covering(at)));
+      return Status::Failed;
+    }
+    ++counts_.presses;
+    t.held = want;
+    t.since = Now();
+    return Status::Running;
+  }
+  if (Holds(t.until) || Now() - t.since > t.holdSeconds || !IsShown(b)) {
+    if (b->held()) b->PointerUp();
+    t.held.reset();
+    return Holds(t.until) ? Status::Done : Status::Failed;
+  }
+  return Status::Running;
+}
+
+ScriptedPlayer::Status ScriptedPlayer::RunEquip(Task& t) {
+  Thumb(false);
+  game::PlayerManager* hands = game::PlayerManager::instance;
+  if (hands && hands->EquipedTool == t.tool) return Status::Done;
+  engine::Button* toolButton = ShownButton(kToolButtons[t.tool]);
+  if (toolButton) return PressStep(toolButton) == Status::Failed ? Status::Failed : Status::Running;
+  if (t.flag) return Status::Running;
+  const Status s = PressStep(hud_ ? hud_->ToolsButton : nullptr);
+  if (s == Status::Done) t.flag = true;
+  return s == Status::Failed ? Status::Failed : Status::Running;
 }
 
 // ---------------------------------------------------------------- the scene
@@ -373,10 +577,10 @@ void ScriptedPlayer::Update() {
   // was in hand gives way to the resume button.
   // (A panel still shown at full game speed is fading out after a resume.)
   if (IsShown(hud_->PausePanel) && W().time().timeScale() == 0.f &&
-      (tasks_.empty() || tasks_.front().what != kResume)) {
+      (tasks_.empty() || tasks_.front().what.view() != kResume)) {
     Thumb(false);
     tasks_.clear();
-    tasks_.push_back(PressNamed("ResumeButton"));
+    Add(PressNamed("ResumeButton"));
   }
 
   if (tasks_.empty()) {
@@ -391,13 +595,13 @@ void ScriptedPlayer::Update() {
   Task& t = tasks_.front();
   if (t.started < 0) {
     t.started = Now();
-    engine::log().Info(engine::Str("scripted player: ", t.what));
+    LogTask("scripted player: ", t.what.view());
   }
-  Status s = Now() - t.started > t.seconds ? (t.doneOnTimeout ? Status::Done : Status::Failed) : t.step();
+  Status s = Now() - t.started > t.seconds ? (t.doneOnTimeout ? Status::Done : Status::Failed) : Run(t);
   if (s == Status::Running) return;
   if (s == Status::Failed) {
     ++counts_.tasksFailed;
-    engine::log().Info(engine::Str("scripted player: gave up: ", t.what));
+    LogTask("scripted player: gave up: ", t.what.view());
     Thumb(false);
     tasks_.clear();
     if (cleaning_) avoided_.push_back({cleaning_, Now() + kAvoidSeconds});
@@ -410,274 +614,401 @@ void ScriptedPlayer::Update() {
 
 // ---------------------------------------------------------------- plans
 
-void ScriptedPlayer::Equip(Tasks& plan, int tool) {
-  static constexpr const char* kToolButtons[] = {"NoToolButton", "BroomToolButton", "SprayToolButton",
-                                                 "WrenchToolButton"};
-  const int want = tool;
-  plan.push_back({"equip " + std::string(kToolButtons[tool]), 8, -1, [this, want, opened = false]() mutable {
-                    Thumb(false);
-                    game::PlayerManager* hands = game::PlayerManager::instance;
-                    if (hands && hands->EquipedTool == want) return Status::Done;
-                    engine::Button* toolButton = ShownButton(kToolButtons[want]);
-                    if (toolButton)
-                      return PressStep(toolButton) == Status::Failed ? Status::Failed : Status::Running;
-                    if (opened) return Status::Running;
-                    const Status s = PressStep(hud_ ? hud_->ToolsButton : nullptr);
-                    if (s == Status::Done) opened = true;
-                    return s == Status::Failed ? Status::Failed : Status::Running;
-                  }});
+void ScriptedPlayer::Equip(int tool) {
+  Task t;
+  t.kind = Task::Kind::Equip;
+  t.what = Label("equip ", kToolButtons[tool]);
+  t.seconds = 8;
+  t.tool = tool;
+  Add(t);
 }
 
-void ScriptedPlayer::PlanTutorial() {
-  game::TutorialManager& tutorial = *game::TutorialManager::instance;
-  const int step = tutorial.step;
-  if (step == lastTutorialStep_) {
-    if (++sameStepPlans_ > kMaxSameStepPlans) return;  // stuck: stand still rather than thrash
-  } else {
-    sameStepPlans_ = 0;
-    lastTutorialStep_ = step;
+void ScriptedPlayer::InteractAt(std::string_view name, Vec3 from, Vec3 lookAt) {
+  Add(Walk(Label("walk to ", name), from, 0.3f));
+  Add(Look(Label("look at ", name), lookAt));
+  Add(Press(Label("interact with ", name), HudButton(&game::UIManager::interactButton), 3));
+}
+
+void ScriptedPlayer::PickUpYardTool(std::string_view name) {
+  if (engine::GameObject* tool = Shown(name)) {
+    const Vec3 at = tool->transform().position();
+    InteractAt(name, at + Vec3{0.9f, 0, -0.9f}, CentreOf(*tool));
   }
-  Tasks plan;
-  plan.push_back(WaitView());
-  auto interactAt = [this, &plan](const std::string& name, Vec3 from, Vec3 lookAt) {
-    plan.push_back(Walk("walk to " + name, from, 0.3f));
-    plan.push_back(Look("look at " + name, lookAt));
-    plan.push_back(Press(
-        "interact with " + name, [this] { return hud_->interactButton; }, 3));
-  };
-  auto yardTool = [&](const char* name) {
-    if (engine::GameObject* tool = Shown(name)) {
-      const Vec3 at = tool->transform().position();
-      interactAt(name, at + Vec3{0.9f, 0, -0.9f}, CentreOf(*tool));
-    }
-  };
-  using Step = game::TutorialStep;
-  switch (static_cast<Step>(step)) {
-    case Step::LookAround:
-      plan.push_back({"look around", 2, -1, [this] {
-                        DragLook(4, 0);
-                        return Status::Done;
-                      }});
-      break;
-    case Step::Walk:
-      plan.push_back({"walk a step", 2, -1, [this, pushed = false]() mutable {
-                        if (!pushed) {
-                          Thumb(true);
-                          pushed = true;
-                          return Status::Running;
-                        }
-                        Thumb(false);
-                        return Status::Done;
-                      }});
-      break;
-    case Step::BuyStore:
-      if (engine::GameObject* board = Shown("GymForSale"))
-        interactAt("the sale board", board->transform().position() + Vec3{0, 0, 1.3f}, CentreOf(*board));
-      break;
-    case Step::NameStore:
-      plan.push_back(PressNamed("RenameCloseButton"));
-      break;
-    case Step::ClearTrash:
-      for (int i = 0; i < 8; ++i) {
-        engine::GameObject* bag = Shown("TrashBag" + std::to_string(i));
-        if (!bag) continue;
-        const Vec3 at = bag->transform().position();
-        plan.push_back(Walk("walk to a trash bag", at, 1.3f));
-        plan.push_back(Look("look at the bag", at + Vec3{0, 0.25f, 0}));
-        plan.push_back(PressNamed("LiftButton", 3));
-        plan.push_back(WaitView());
-        if (engine::GameObject* bin = Shown("GarbageContainer0"))
-          interactAt("the container", bin->transform().position() + Vec3{0, 0, 1.2f}, CentreOf(*bin));
-        break;
-      }
-      break;
-    case Step::PickUpBroom:
-      yardTool("YardBroom");
-      break;
-    case Step::EquipBroom:
-      Equip(plan, kBroom);
-      break;
-    case Step::SweepMud:
-      for (int i = 2; i >= 0; --i) {
-        engine::GameObject* print = Shown("Footprint" + std::to_string(i));
-        if (!print) continue;
-        engine::Ref<engine::GameObject> ref = print;
-        plan.push_back(Walk("walk to a footprint", print->transform().position(), 0.6f));
-        plan.push_back(Hold(
-            "sweep", [this] { return hud_->BroomButton; }, [ref] { return !ref; }, 4));
-        break;
-      }
-      break;
-    case Step::PickUpSpray:
-      yardTool("YardSpray");
-      break;
-    case Step::EquipSpray:
-      Equip(plan, kSpray);
-      break;
-    case Step::RemoveSmell:
-      if (engine::GameObject* smell = Shown("PracticeSmell")) {
-        engine::Ref<engine::GameObject> ref = smell;
-        plan.push_back(Walk("walk to the smell", Floor(smell->transform().position()), 0.9f));
-        plan.push_back(Hold(
-            "spray", [this] { return hud_->SprayButton; }, [ref] { return !ref; }, 4));
-      }
-      break;
-    case Step::PickUpWrench:
-      yardTool("YardWrench");
-      break;
-    case Step::EquipWrench:
-      Equip(plan, kWrench);
-      break;
-    case Step::RepairMachine:
-      if (game::Recycling_Mechine* m = tutorial.RepairMachine; m && m->pos) {
-        engine::Ref<game::Recycling_Mechine> ref = m;
-        plan.push_back(Walk("walk to the broken machine", m->pos->position(), 0.25f));
-        plan.push_back(Look("look at the machine", m->transform().position() + Vec3{0, 1.f, 0}));
-        plan.push_back(Hold(
-            "repair", [this] { return hud_->RepairButton; }, [ref] { return !ref || ref->isRepaired; }, 3.4));
-      }
-      break;
-    case Step::GoToCounter:
-      AtTheRegister(plan);
-      break;
-    case Step::ServeCustomer:
-      PlanRegisterWork(plan);
-      break;
-    case Step::OpenStoreTab:
-      plan.push_back(PressNamed("CatalogueTab"));
-      break;
-    case Step::PickMachine:
-      plan.push_back(Press("catalogue entry 0", [] {
-        auto* shop = game::ShopManager::instance;
-        return shop && !shop->shopItems.empty() ? shop->shopItems[0]->button : nullptr;
-      }));
-      break;
-    case Step::BuyMachine:
-    case Step::PayAdvert:
-    case Step::PayBill:
-      plan.push_back(Press("buy", [this] { return hud_->PurchaseBtn; }));
-      break;
-    case Step::OpenAdsTab:
-      plan.push_back(PressNamed("AdvertsTab"));
-      break;
-    case Step::PickAdvert:
-      plan.push_back(PressNamed("AdvertButton0"));
-      break;
-    case Step::OpenBillsTab:
-      plan.push_back(PressNamed("BillsTab"));
-      break;
-    case Step::PickBill:
-      plan.push_back(WaitFor(
-          "the bill's row", [] { return true; }, 1));
-      plan.push_back(Press("the practice bill", [] {
-        auto* bills = game::BillsHandler::instance;
-        return bills && !bills->Bills.empty() ? bills->Bills.front()->button : nullptr;
-      }));
-      break;
-    default:
-      plan.push_back(WaitFor(
-          "the tutorial", [] { return false; }, 1));
-      break;
-  }
-  for (Task& t : plan) tasks_.push_back(std::move(t));
 }
 
 // Walks to the till side of the counter, looks at the register and steps up.
-void ScriptedPlayer::AtTheRegister(Tasks& plan) {
+void ScriptedPlayer::AtTheRegister() {
   game::CashCounterManager* reg = game::CashCounterManager::Instance;
   if (!reg) return;
   engine::Transform& counter = reg->transform();
   Vec3 size{3, 1.1f, 0.8f};
   if (const auto* box = reg->GetComponent<engine::BoxCollider>()) size = box->size();
   const Vec3 till = counter.TransformPoint({0, 0, -size.z / 2 - 0.6f});
-  Equip(plan, kHands);
-  plan.push_back(Walk("walk to the register", Floor(till), 0.25f));
-  plan.push_back(Look("look at the register", counter.TransformPoint({0, size.y - 0.2f, 0.1f})));
-  plan.push_back(Press(
-      "step up to the register", [this] { return hud_->interactButton; }, 3));
-  plan.push_back(WaitFor(
-      "the register", [this] { return AtRegister(); }, 2));
+  Equip(kHands);
+  Add(Walk(Label("walk to the register"), Floor(till), 0.25f));
+  Add(Look(Label("look at the register"), counter.TransformPoint({0, size.y - 0.2f, 0.1f})));
+  Add(Press(Label("step up to the register"), HudButton(&game::UIManager::interactButton), 3));
+  Add(WaitFor(Label("the register"), {Until::Kind::AtRegister, {}, {}}, 2));
   ++counts_.registerVisits;
 }
 
 // At the register: answers the head of the line. Returns whether there was
 // anything to do.
-bool ScriptedPlayer::PlanRegisterWork(Tasks& plan) {
+bool ScriptedPlayer::PlanRegisterWork() {
   game::CashCounterManager* reg = game::CashCounterManager::Instance;
   if (!reg) return false;
   if (IsShown(reg->PopUpMessage) && reg->popUpText) {
-    const std::string asked = reg->popUpText->text();
-    for (int i = 0; i < game::kSubscriptionTypeCount; ++i) {
-      const auto k = static_cast<std::size_t>(i);
-      if (asked != game::kSubscriptionTypeNames[k]) continue;
-      engine::Button* answer = reg->membershipButton[k];
-      if (!IsShown(answer)) plan.push_back(ShowTab("MembershipTab"));
-      plan.push_back(Press(
-          "sell " + asked, [answer] { return answer; }, 3));
+    const std::string& asked = reg->popUpText->text();
+    for (std::size_t i = 0; i < game::kSubscriptionTypeNames.size(); ++i) {
+      if (asked != game::kSubscriptionTypeNames[i]) continue;
+      engine::Button* answer = reg->membershipButton[i];
+      if (!IsShown(answer)) Add(ShowTab("MembershipTab"));
+      Add(Press(Label("sell ", asked), Fixed(answer), 3));
       ++counts_.sales;
       return true;
     }
     return false;
   }
   const game::Recycling_Manager* store = game::Recycling_Manager::instance;
-  if (!reg->CustomerQueue.empty() || (store && store->IsTutorial))
-    plan.push_back(Idle(
-        "a request", [reg] { return IsShown(reg->PopUpMessage); }, reg->CustomerQueue.empty() ? 3 : 6));
-  return !plan.empty();
+  if (!reg->CustomerQueue.empty() || (store && store->IsTutorial)) {
+    Add(Idle(Label("a request"), {Until::Kind::RequestShown, {}, {}}, reg->CustomerQueue.empty() ? 3 : 6));
+    return true;
+  }
+  return false;
 }
 
 // A purchase panel is open: buy.
-void ScriptedPlayer::BuyFromPanel(Tasks& plan) {
-  plan.push_back(WaitFor(
-      "the purchase panel", [this] { return IsShown(hud_->PurchasePanel); }, 2));
-  plan.push_back(Press("buy", [this] { return hud_->PurchaseBtn; }));
+void ScriptedPlayer::BuyFromPanel() {
+  Add(WaitFor(Label("the purchase panel"), {Until::Kind::PurchasePanelShown, {}, {}}, 2));
+  Add(Press(Label("buy"), HudButton(&game::UIManager::PurchaseBtn)));
 }
 
-ScriptedPlayer::Task ScriptedPlayer::ShowTab(const std::string& tab) {
-  // The register's tab buttons and the screens they show.
-  const std::string screen = tab.substr(0, tab.size() - 3) + "Screen";
-  return {"open " + tab, 5, -1, [this, tab, screen]() -> Status {
-            Thumb(false);
-            if (Shown(screen)) return Status::Done;  // its button is not pressable while it is shown
-            const Status s = PressStep(ShownButton(tab));
-            return s == Status::Done ? Status::Running : s;
-          }};
+void ScriptedPlayer::UseRegisterTab(std::string_view tab, Target row) {
+  Add(ShowTab(tab));
+  Add(WaitFor(Label("the list"), {Until::Kind::Always, {}, {}}, 1));
+  Add(Press(Label("a row of ", tab), row));
+  BuyFromPanel();
+  Add(ShowTab("MembershipTab"));
 }
 
-void ScriptedPlayer::UseRegisterTab(Tasks& plan, const char* tab, std::function<engine::Button*()> row) {
-  plan.push_back(ShowTab(tab));
-  plan.push_back(WaitFor(
-      "the list", [] { return true; }, 1));
-  plan.push_back(Press(std::string("a row of ") + tab, std::move(row)));
-  BuyFromPanel(plan);
-  plan.push_back(ShowTab("MembershipTab"));
+// ---------------------------------------------------------------- the tutorial
+
+// The plan of each step the tutorial waits at; a step with no row waits.
+const ScriptedPlayer::StepPlan ScriptedPlayer::kTutorialPlans[] = {
+    {game::TutorialStep::LookAround, &ScriptedPlayer::PlanLookAround},
+    {game::TutorialStep::Walk, &ScriptedPlayer::PlanWalkAStep},
+    {game::TutorialStep::BuyStore, &ScriptedPlayer::PlanBuyStore},
+    {game::TutorialStep::NameStore, &ScriptedPlayer::PlanNameStore},
+    {game::TutorialStep::ClearTrash, &ScriptedPlayer::PlanClearTrash},
+    {game::TutorialStep::PickUpBroom, &ScriptedPlayer::PlanPickUpBroom},
+    {game::TutorialStep::EquipBroom, &ScriptedPlayer::PlanEquipBroom},
+    {game::TutorialStep::SweepMud, &ScriptedPlayer::PlanSweepMud},
+    {game::TutorialStep::PickUpSpray, &ScriptedPlayer::PlanPickUpSpray},
+    {game::TutorialStep::EquipSpray, &ScriptedPlayer::PlanEquipSpray},
+    {game::TutorialStep::RemoveSmell, &ScriptedPlayer::PlanRemoveSmell},
+    {game::TutorialStep::PickUpWrench, &ScriptedPlayer::PlanPickUpWrench},
+    {game::TutorialStep::EquipWrench, &ScriptedPlayer::PlanEquipWrench},
+    {game::TutorialStep::RepairMachine, &ScriptedPlayer::PlanRepairPractice},
+    {game::TutorialStep::GoToCounter, &ScriptedPlayer::PlanGoToCounter},
+    {game::TutorialStep::ServeCustomer, &ScriptedPlayer::PlanServeCustomer},
+    {game::TutorialStep::OpenStoreTab, &ScriptedPlayer::PlanOpenStoreTab},
+    {game::TutorialStep::PickMachine, &ScriptedPlayer::PlanPickMachine},
+    {game::TutorialStep::BuyMachine, &ScriptedPlayer::PlanBuyFromPanel},
+    {game::TutorialStep::OpenAdsTab, &ScriptedPlayer::PlanOpenAdsTab},
+    {game::TutorialStep::PickAdvert, &ScriptedPlayer::PlanPickAdvert},
+    {game::TutorialStep::PayAdvert, &ScriptedPlayer::PlanBuyFromPanel},
+    {game::TutorialStep::OpenBillsTab, &ScriptedPlayer::PlanOpenBillsTab},
+    {game::TutorialStep::PickBill, &ScriptedPlayer::PlanPickBill},
+    {game::TutorialStep::PayBill, &ScriptedPlayer::PlanBuyFromPanel},
+};
+
+void ScriptedPlayer::PlanTutorial() {
+  const int step = game::TutorialManager::instance->step;
+  if (step == lastTutorialStep_) {
+    if (++sameStepPlans_ > kMaxSameStepPlans) return;  // stuck: stand still rather than thrash
+  } else {
+    sameStepPlans_ = 0;
+    lastTutorialStep_ = step;
+  }
+  Add(WaitView());
+  for (const StepPlan& row : kTutorialPlans)
+    if (static_cast<int>(row.step) == step) {
+      (this->*row.plan)();
+      return;
+    }
+  Add(WaitFor(Label("the tutorial"), {Until::Kind::Never, {}, {}}, 1));
 }
 
-bool ScriptedPlayer::PlanRepair(Tasks& plan) {
+void ScriptedPlayer::PlanLookAround() {
+  Task t;
+  t.kind = Task::Kind::LookAround;
+  t.what = Label("look around");
+  t.seconds = 2;
+  Add(t);
+}
+
+void ScriptedPlayer::PlanWalkAStep() {
+  Task t;
+  t.kind = Task::Kind::WalkAStep;
+  t.what = Label("walk a step");
+  t.seconds = 2;
+  Add(t);
+}
+
+void ScriptedPlayer::PlanBuyStore() {
+  if (engine::GameObject* board = Shown("GymForSale"))
+    InteractAt("the sale board", board->transform().position() + Vec3{0, 0, 1.3f}, CentreOf(*board));
+}
+
+void ScriptedPlayer::PlanNameStore() { Add(PressNamed("RenameCloseButton")); }
+
+void ScriptedPlayer::PlanClearTrash() {
+  for (std::size_t i = 0; i < kMaxTrashBags; ++i) {
+    engine::GameObject* bag = Shown(Numbered("TrashBag", i).view());
+    if (!bag) continue;
+    const Vec3 at = bag->transform().position();
+    Add(Walk(Label("walk to a trash bag"), at, 1.3f));
+    Add(Look(Label("look at the bag"), at + Vec3{0, 0.25f, 0}));
+    Add(PressNamed("LiftButton", 3));
+    Add(WaitView());
+    if (engine::GameObject* bin = Shown("GarbageContainer0"))
+      InteractAt("the container", bin->transform().position() + Vec3{0, 0, 1.2f}, CentreOf(*bin));
+    return;
+  }
+}
+
+void ScriptedPlayer::PlanPickUpBroom() { PickUpYardTool("YardBroom"); }
+void ScriptedPlayer::PlanEquipBroom() { Equip(kBroom); }
+
+void ScriptedPlayer::PlanSweepMud() {
+  for (std::size_t i = kFootprints; i-- > 0;) {
+    engine::GameObject* print = Shown(Numbered("Footprint", i).view());
+    if (!print) continue;
+    Add(Walk(Label("walk to a footprint"), print->transform().position(), 0.6f));
+    Add(Hold(Label("sweep"), HudButton(&game::UIManager::BroomButton), {Until::Kind::PieceGone, print, {}},
+             4));
+    return;
+  }
+}
+
+void ScriptedPlayer::PlanPickUpSpray() { PickUpYardTool("YardSpray"); }
+void ScriptedPlayer::PlanEquipSpray() { Equip(kSpray); }
+
+void ScriptedPlayer::PlanRemoveSmell() {
+  if (engine::GameObject* smell = Shown("PracticeSmell")) {
+    Add(Walk(Label("walk to the smell"), Floor(smell->transform().position()), 0.9f));
+    Add(Hold(Label("spray"), HudButton(&game::UIManager::SprayButton), {Until::Kind::PieceGone, smell, {}},
+             4));
+  }
+}
+
+void ScriptedPlayer::PlanPickUpWrench() { PickUpYardTool("YardWrench"); }
+void ScriptedPlayer::PlanEquipWrench() { Equip(kWrench); }
+
+void ScriptedPlayer::PlanRepairPractice() {
+  game::Recycling_Mechine* m = game::TutorialManager::instance->RepairMachine;
+  if (!m || !m->pos) return;
+  Add(Walk(Label("walk to the broken machine"), m->pos->position(), 0.25f));
+  Add(Look(Label("look at the machine"), m->transform().position() + Vec3{0, 1.f, 0}));
+  Add(Hold(Label("repair"), HudButton(&game::UIManager::RepairButton), {Until::Kind::Repaired, {}, m}, 3.4));
+}
+
+void ScriptedPlayer::PlanGoToCounter() { AtTheRegister(); }
+void ScriptedPlayer::PlanServeCustomer() { PlanRegisterWork(); }
+void ScriptedPlayer::PlanOpenStoreTab() { Add(PressNamed("CatalogueTab")); }
+
+void ScriptedPlayer::PlanPickMachine() {
+  Target first;
+  first.kind = Target::Kind::FirstCatalogueRow;
+  Add(Press(Label("catalogue entry 0"), first));
+}
+
+void ScriptedPlayer::PlanBuyFromPanel() {
+  Add(Press(Label("buy"), HudButton(&game::UIManager::PurchaseBtn)));
+}
+void ScriptedPlayer::PlanOpenAdsTab() { Add(PressNamed("AdvertsTab")); }
+void ScriptedPlayer::PlanPickAdvert() { Add(PressNamed("AdvertButton0")); }
+void ScriptedPlayer::PlanOpenBillsTab() { Add(PressNamed("BillsTab")); }
+
+void ScriptedPlayer::PlanPickBill() {
+  Add(WaitFor(Label("the bill's row"), {Until::Kind::Always, {}, {}}, 1));
+  Target first;
+  first.kind = Target::Kind::FirstBill;
+  Add(Press(Label("the practice bill"), first));
+}
+
+// ---------------------------------------------------------------- the store
+
+// In priority order (the header's list): the first whose condition holds and
+// that finds something to do makes the plan.
+const ScriptedPlayer::Planner ScriptedPlayer::kStorePlanners[] = {
+    {"close a panel", &ScriptedPlayer::PanelOpen, &ScriptedPlayer::PlanClosePanel},
+    {"serve the line", &ScriptedPlayer::AtTheTill, &ScriptedPlayer::PlanServe},
+    {"pay a bill", &ScriptedPlayer::AtTheTill, &ScriptedPlayer::PlanPayBill},
+    {"buy a station", &ScriptedPlayer::AtTheTill, &ScriptedPlayer::PlanBuyStation},
+    {"place a billboard", &ScriptedPlayer::AtTheTill, &ScriptedPlayer::PlanBillboard},
+    {"leave or wait", &ScriptedPlayer::AtTheTill, &ScriptedPlayer::PlanLeaveOrWait},
+    {"skip the night", &ScriptedPlayer::NightSkipOffered, &ScriptedPlayer::PlanSkipNight},
+    {"open the doors", &ScriptedPlayer::DoorsDue, &ScriptedPlayer::PlanOpenDoors},
+    {"repair", &ScriptedPlayer::RepairAllowed, &ScriptedPlayer::PlanRepair},
+    {"clean", &ScriptedPlayer::CleaningDue, &ScriptedPlayer::PlanCleaning},
+    {"go to the register", &ScriptedPlayer::Always, &ScriptedPlayer::PlanGoToRegister},
+};
+
+void ScriptedPlayer::PlanStore() {
   game::Recycling_Manager* store = game::Recycling_Manager::instance;
-  if (!store) return false;
+  if (!store) return;
+  Situation s;
+  if (const game::TimeManager* clock = game::TimeManager::instance) s.hour = clock->TimeOfDay();
+  s.openHours = store->IsOpenHour(s.hour);
+  const game::CashCounterManager* reg = game::CashCounterManager::Instance;
+  s.lineWaiting = reg && !reg->CustomerQueue.empty();
+  s.mess = game::GarbageHandler::Instance ? game::GarbageHandler::Instance->Fill() : 0.f;
+  for (const Planner& p : kStorePlanners)
+    if ((this->*p.when)(s) && (this->*p.plan)(s)) return;
+}
+
+bool ScriptedPlayer::PanelOpen(const Situation&) const {
+  return IsShown(hud_->ChangePanel) || IsShown(hud_->PurchasePanel) || Shown("TabletCloseButton");
+}
+
+bool ScriptedPlayer::PlanClosePanel(const Situation&) {
+  if (IsShown(hud_->ChangePanel))
+    Add(PressNamed("RenameCloseButton"));
+  else if (IsShown(hud_->PurchasePanel))  // left open by a purchase that did not go through
+    Add(PressNamed("ClosePurchaseBtn"));
+  else
+    Add(PressNamed("TabletCloseButton"));
+  return true;
+}
+
+bool ScriptedPlayer::AtTheTill(const Situation&) const { return AtRegister(); }
+
+bool ScriptedPlayer::PlanServe(const Situation&) {
+  if (!PlanRegisterWork()) return false;
+  registerEmptySince_ = -1;
+  return true;
+}
+
+// Nobody to serve: the register's screens pay and buy.
+bool ScriptedPlayer::PlanPayBill(const Situation&) {
+  const game::BillsHandler* bills = game::BillsHandler::instance;
+  if (!bills) return false;
+  const float cash = game::Recycling_Manager::Cash();
+  for (game::BillItem* bill : bills->Bills) {
+    if (!bill || bill->isPaid() || bill->price() > cash) continue;
+    UseRegisterTab("BillsTab", Fixed(bill->button));
+    ++counts_.billsPaid;
+    return true;
+  }
+  return false;
+}
+
+bool ScriptedPlayer::PlanBuyStation(const Situation&) {
+  const game::ShopManager* shop = game::ShopManager::instance;
+  if (!shop) return false;
+  const float cash = game::Recycling_Manager::Cash();
+  game::ShopItem* cheapest = nullptr;
+  for (game::ShopItem* row : shop->shopItems) {
+    if (!row || !row->machine || row->machine->isPurchased || IsShown(row->LevelLock)) continue;
+    if (row->machine->PurchasePrice > cash - Reserve()) continue;
+    if (!cheapest || row->machine->PurchasePrice < cheapest->machine->PurchasePrice) cheapest = row;
+  }
+  if (!cheapest) return false;
+  UseRegisterTab("CatalogueTab", Fixed(cheapest->button));
+  ++counts_.purchases;
+  return true;
+}
+
+bool ScriptedPlayer::PlanBillboard(const Situation&) {
+  const game::MarketingManager* marketing = game::MarketingManager::instance;
+  if (!marketing) return false;
+  const float cash = game::Recycling_Manager::Cash();
+  const std::size_t boards = std::min<std::size_t>(marketing->billBoardPrices.size(), kMaxBillboards);
+  for (std::size_t i = 0; i < boards; ++i) {
+    if (W().prefs().GetInt(Numbered("BillBoardStatus", i).view(), 0) == 1) continue;
+    if (static_cast<float>(marketing->billBoardPrices[i]) > cash - 2 * Reserve()) return false;
+    UseRegisterTab("AdvertsTab", Named(Numbered("AdvertButton", i).view()));
+    ++counts_.billboards;
+    return true;
+  }
+  return false;
+}
+
+bool ScriptedPlayer::PlanLeaveOrWait(const Situation& s) {
+  if (registerEmptySince_ < 0) registerEmptySince_ = Now();
+  const game::Recycling_Manager* store = game::Recycling_Manager::instance;
+  const bool work = s.mess >= kCleanAt || !s.openHours;
+  const bool broken = std::any_of(store->PurchasedMachines.begin(), store->PurchasedMachines.end(),
+                                  [](const game::Recycling_Mechine* m) { return m && !m->isRepaired; });
+  if ((work || broken || (s.openHours && !store->isShopOpen)) &&
+      Now() - registerEmptySince_ > kRegisterIdle) {
+    Add(Press(Label("leave the register"), HudButton(&game::UIManager::LeaveCounter)));
+    registerEmptySince_ = -1;
+  } else {
+    Add(Idle(Label("customers"), {Until::Kind::LineWaiting, {}, {}}, 2));
+  }
+  return true;
+}
+
+bool ScriptedPlayer::NightSkipOffered(const Situation& s) const {
+  const game::Recycling_Manager* store = game::Recycling_Manager::instance;
+  return hud_->skipTimeBtn && IsShown(hud_->skipTimeBtn) && !s.openHours && store->CustomersSpawned.empty();
+}
+
+bool ScriptedPlayer::PlanSkipNight(const Situation&) {
+  engine::Button* skip = hud_->skipTimeBtn->GetComponent<engine::Button>();
+  if (!skip || skip->onClick.listenerCount() == 0) return false;
+  Add(Press(Label("skip the night"), Fixed(skip)));
+  return true;
+}
+
+bool ScriptedPlayer::DoorsDue(const Situation& s) const {
+  const game::Recycling_Manager* store = game::Recycling_Manager::instance;
+  return !store->isShopOpen && s.hour >= static_cast<float>(store->ShopOpenTime) - kDoorsEarlyHours &&
+         s.hour < static_cast<float>(store->ShopCloseTime);
+}
+
+bool ScriptedPlayer::PlanOpenDoors(const Situation&) {
+  engine::GameObject* zone = Shown("DoorZone");
+  if (!zone) return false;
+  const Vec3 inside = zone->transform().position() + Vec3{0, 0, 1.2f};
+  Add(Walk(Label("walk to the doors"), inside, 0.4f));
+  Add(Press(Label("open the doors"), HudButton(&game::UIManager::DoorButton), 3));
+  return true;
+}
+
+bool ScriptedPlayer::RepairAllowed(const Situation& s) const { return !(s.lineWaiting && s.openHours); }
+
+bool ScriptedPlayer::PlanRepair(const Situation&) {
+  game::Recycling_Manager* store = game::Recycling_Manager::instance;
   for (game::Recycling_Mechine* m : store->PurchasedMachines) {
     if (!m || m->isRepaired || !m->pos || m->isOccupied) continue;
-    engine::Ref<game::Recycling_Mechine> ref = m;
-    Equip(plan, kWrench);
-    plan.push_back(Walk("walk to a broken station", m->pos->position(), 0.3f));
-    plan.push_back(Look("look at the station", m->transform().position() + Vec3{0, 1.f, 0}));
-    plan.push_back(Hold(
-        "repair", [this] { return hud_->RepairButton; }, [ref] { return !ref || ref->isRepaired; }, 3.4));
+    Equip(kWrench);
+    Add(Walk(Label("walk to a broken station"), m->pos->position(), 0.3f));
+    Add(Look(Label("look at the station"), m->transform().position() + Vec3{0, 1.f, 0}));
+    Add(Hold(Label("repair"), HudButton(&game::UIManager::RepairButton), {Until::Kind::Repaired, {}, m},
+             3.4));
     ++counts_.repairs;
     return true;
   }
   return false;
 }
 
-bool ScriptedPlayer::PlanCleaning(Tasks& plan) {
+bool ScriptedPlayer::CleaningDue(const Situation& s) const {
+  return (!s.lineWaiting || s.mess >= kCleanDespiteLine) && (s.mess >= kCleanOnFoot || !s.openHours);
+}
+
+bool ScriptedPlayer::PlanCleaning(const Situation&) {
   if (!body_) return false;
   const double now = Now();
   std::erase_if(avoided_, [now](const Avoided& a) { return !a.piece || a.until <= now; });
   const Vec3 at = body_->position();
   engine::GameObject* best = nullptr;
   float bestDistance = std::numeric_limits<float>::max();
-  for (engine::Collider* c : W().FindObjectsOfType<engine::Collider>()) {
+  for (engine::Component* component : W().componentRegistry()) {
+    auto* c = dynamic_cast<engine::Collider*>(component);
+    if (!c || !c->isActiveAndEnabled()) continue;
     engine::GameObject& go = c->gameObject();
     if (!go.CompareTag("GarbageItem") && !go.CompareTag("dirt") && !go.CompareTag("smell")) continue;
     // A piece already on its way into the can is taken.
@@ -695,25 +1026,22 @@ bool ScriptedPlayer::PlanCleaning(Tasks& plan) {
     }
   }
   if (!best) return false;
-  engine::Ref<engine::GameObject> ref = best;
   cleaning_ = best;
   const Vec3 where = best->transform().position();
+  const Until gone{Until::Kind::PieceGone, best, {}};
   ++counts_.cleaned;
   if (best->CompareTag("GarbageItem")) {
-    Equip(plan, kHands);
-    plan.push_back(Walk("walk to garbage", Floor(where), 1.2f));
-    plan.push_back(Look("look at the garbage", CentreOf(*best)));
-    plan.push_back(Press(
-        "pick up", [this] { return hud_->PickupButton; }, 3));
-    plan.push_back(WaitFor(
-        "into the can", [ref] { return !ref; }, 3));
+    Equip(kHands);
+    Add(Walk(Label("walk to garbage"), Floor(where), 1.2f));
+    Add(Look(Label("look at the garbage"), CentreOf(*best)));
+    Add(Press(Label("pick up"), HudButton(&game::UIManager::PickupButton), 3));
+    Add(WaitFor(Label("into the can"), gone, 3));
   } else if (best->CompareTag("dirt")) {
-    Equip(plan, kBroom);
-    plan.push_back(Walk("walk to dirt", Floor(where), 0.6f));
-    plan.push_back(Hold(
-        "sweep", [this] { return hud_->BroomButton; }, [ref] { return !ref; }, 4));
+    Equip(kBroom);
+    Add(Walk(Label("walk to dirt"), Floor(where), 0.6f));
+    Add(Hold(Label("sweep"), HudButton(&game::UIManager::BroomButton), gone, 4));
   } else {
-    Equip(plan, kSpray);
+    Equip(kSpray);
     // A smell hangs over a station: stand where its user stands.
     Vec3 stand = Floor(where);
     float stopAt = 0.9f;
@@ -724,123 +1052,18 @@ bool ScriptedPlayer::PlanCleaning(Tasks& plan) {
           stopAt = 0.3f;
           break;
         }
-    plan.push_back(Walk("walk to a smell", stand, stopAt, 1.8f));
+    Add(Walk(Label("walk to a smell"), stand, stopAt, 1.8f));
     // Then as close as the station lets the spray come.
-    plan.push_back(Walk("close in on the smell", Floor(where), 0.9f, 2.f, 6));
-    plan.push_back(Look("face the smell", where));
-    plan.push_back(Hold(
-        "spray", [this] { return hud_->SprayButton; }, [ref] { return !ref; }, 4));
+    Add(Walk(Label("close in on the smell"), Floor(where), 0.9f, 2.f, 6));
+    Add(Look(Label("face the smell"), where));
+    Add(Hold(Label("spray"), HudButton(&game::UIManager::SprayButton), gone, 4));
   }
   return true;
 }
 
-void ScriptedPlayer::PlanStore() {
-  game::Recycling_Manager* store = game::Recycling_Manager::instance;
-  game::TimeManager* clock = game::TimeManager::instance;
-  if (!store) return;
-  Tasks plan;
-  // Panels a person closes before anything else.
-  if (IsShown(hud_->ChangePanel)) {
-    plan.push_back(PressNamed("RenameCloseButton"));
-  } else if (IsShown(hud_->PurchasePanel)) {  // left open by a purchase that did not go through
-    plan.push_back(PressNamed("ClosePurchaseBtn"));
-  } else if (Shown("TabletCloseButton")) {
-    plan.push_back(PressNamed("TabletCloseButton"));
-  }
-  if (!plan.empty()) {
-    for (Task& t : plan) tasks_.push_back(std::move(t));
-    return;
-  }
-
-  const float hour = clock ? clock->TimeOfDay() : 12.f;
-  const bool openHours = store->IsOpenHour(hour);
-  game::CashCounterManager* reg = game::CashCounterManager::Instance;
-  const bool lineWaiting = reg && !reg->CustomerQueue.empty();
-  const float mess = game::GarbageHandler::Instance ? game::GarbageHandler::Instance->Fill() : 0.f;
-
-  if (AtRegister()) {
-    if (PlanRegisterWork(plan) && !plan.empty()) {
-      registerEmptySince_ = -1;
-    } else {
-      // Nobody to serve: the register's screens pay and buy.
-      const float cash = game::Recycling_Manager::Cash();
-      game::BillsHandler* bills = game::BillsHandler::instance;
-      game::ShopManager* shop = game::ShopManager::instance;
-      game::MarketingManager* marketing = game::MarketingManager::instance;
-      bool managed = false;
-      if (bills)
-        for (game::BillItem* bill : bills->Bills) {
-          if (!bill || bill->isPaid() || bill->price() > cash) continue;
-          engine::Button* b = bill->button;
-          UseRegisterTab(plan, "BillsTab", [b] { return b; });
-          ++counts_.billsPaid;
-          managed = true;
-          break;
-        }
-      if (!managed && shop) {
-        game::ShopItem* cheapest = nullptr;
-        for (game::ShopItem* row : shop->shopItems) {
-          if (!row || !row->machine || row->machine->isPurchased || IsShown(row->LevelLock)) continue;
-          if (row->machine->PurchasePrice > cash - Reserve()) continue;
-          if (!cheapest || row->machine->PurchasePrice < cheapest->machine->PurchasePrice) cheapest = row;
-        }
-        if (cheapest) {
-          engine::Button* b = cheapest->button;
-          UseRegisterTab(plan, "CatalogueTab", [b] { return b; });
-          ++counts_.purchases;
-          managed = true;
-        }
-      }
-      if (!managed && marketing) {
-        for (std::size_t i = 0; i < marketing->billBoardPrices.size(); ++i) {
-          if (W().prefs().GetInt("BillBoardStatus" + std::to_string(i), 0) == 1) continue;
-          if (static_cast<float>(marketing->billBoardPrices[i]) > cash - 2 * Reserve()) break;
-          UseRegisterTab(plan, "AdvertsTab",
-                         [name = "AdvertButton" + std::to_string(i)] { return ShownButton(name); });
-          ++counts_.billboards;
-          managed = true;
-          break;
-        }
-      }
-      if (!managed) {
-        if (registerEmptySince_ < 0) registerEmptySince_ = Now();
-        const bool work = mess >= kCleanAt || !openHours;
-        const bool broken = std::any_of(store->PurchasedMachines.begin(), store->PurchasedMachines.end(),
-                                        [](const game::Recycling_Mechine* m) { return m && !m->isRepaired; });
-        if ((work || broken || (openHours && !store->isShopOpen)) &&
-            Now() - registerEmptySince_ > kRegisterIdle) {
-          plan.push_back(Press("leave the register", [this] { return hud_->LeaveCounter; }));
-          registerEmptySince_ = -1;
-        } else {
-          plan.push_back(Idle(
-              "customers", [reg] { return reg && !reg->CustomerQueue.empty(); }, 2));
-        }
-      }
-    }
-    for (Task& t : plan) tasks_.push_back(std::move(t));
-    return;
-  }
-
-  // On foot.
-  if (hud_->skipTimeBtn && IsShown(hud_->skipTimeBtn) && !openHours && store->CustomersSpawned.empty()) {
-    engine::Button* skip = hud_->skipTimeBtn->GetComponent<engine::Button>();
-    if (skip && skip->onClick.listenerCount() > 0)
-      plan.push_back(Press("skip the night", [skip] { return skip; }));
-  }
-  if (plan.empty() && !store->isShopOpen && hour >= static_cast<float>(store->ShopOpenTime) - 1 &&
-      hour < static_cast<float>(store->ShopCloseTime)) {
-    if (engine::GameObject* zone = Shown("DoorZone")) {
-      const Vec3 inside = zone->transform().position() + Vec3{0, 0, 1.2f};
-      plan.push_back(Walk("walk to the doors", inside, 0.4f));
-      plan.push_back(Press(
-          "open the doors", [this] { return hud_->DoorButton; }, 3));
-    }
-  }
-  if (plan.empty() && !(lineWaiting && openHours)) PlanRepair(plan);
-  if (plan.empty() && (!lineWaiting || mess >= 0.6f) && (mess >= kCleanAt / 2 || !openHours))
-    PlanCleaning(plan);
-  if (plan.empty()) AtTheRegister(plan);
-  for (Task& t : plan) tasks_.push_back(std::move(t));
+bool ScriptedPlayer::PlanGoToRegister(const Situation&) {
+  AtTheRegister();
+  return true;
 }
 
 PlayerFactory ScriptedPlayerFactory(std::uint64_t seed) {

@@ -9,35 +9,57 @@
 //
 // Each frame (it is created before any scene, so it acts before the game's
 // components in the frame):
-//  1. The main menu is shown: Play is pressed once it has been up a moment.
-//  2. The gameplay scene is loaded: the task in hand advances one frame; when
+//  0. The splash is shown (the package starts up behind it): it waits, as a
+//     person waits for the menu; nothing there is for it to press.
+//  1. The main menu is shown: Play is pressed once it has been up kMenuWait.
+//  2. The gameplay scene is loaded (and its Loading overlay is gone): a paused
+//     game is resumed first; then the task in hand advances one frame. When
 //     none is left, the next plan is made from what the game shows:
-//       tutorial running   the tasks that finish the instruction on the banner
-//       store              in order of urgency: resume a pause, open the doors
-//                          in the opening hours, serve a waiting line at the
-//                          register (and from there pay bills, buy unlocked
-//                          stations, place billboards the cash allows), repair
-//                          a broken station, clean mess when the meter rises,
-//                          skip the night when a skip is offered, else wait at
-//                          the register.
+//       tutorial running   the plan of the step the tutorial stands at
+//                          (kTutorialPlans, one row per TutorialStep), after
+//                          waiting for the camera guidance to let go
+//       store              the first planner of kStorePlanners whose condition
+//                          holds and that finds something to do:
+//          1  close a panel       the rename, purchase or tablet panel is open
+//          at the register:
+//          2  serve the line      a request on the screen, or customers queue
+//          3  pay a bill          an unpaid bill the cash covers
+//          4  buy a station       the cheapest unlocked one, keeping the next
+//                                 bill's cash back
+//          5  place a billboard   the next board, keeping two bills back
+//          6  leave or wait       leave after kRegisterIdle with work waiting
+//                                 (mess at kCleanAt, a broken station, shut
+//                                 doors in the opening hours, the night);
+//                                 else wait for customers
+//          on foot:
+//          7  skip the night      the skip is offered and the store is empty
+//          8  open the doors      from kDoorsEarlyHours before opening time
+//          9  repair              a broken, free station, unless a line
+//                                 waits in the opening hours
+//          10 clean               the mess is at kCleanOnFoot (any mess after
+//                                 hours), unless a line waits and the mess is
+//                                 below kCleanDespiteLine
+//          11 go to the register
 //  3. A task that runs past its time, or finds its target gone, is dropped
 //     with the rest of its plan; the next plan starts from the game's state.
-//     A piece of mess it failed to clean is left alone for a while, so one
-//     out of reach does not hold up the rest.
-// Nothing is done while the scene's Loading overlay is up (its first frame).
+//     A piece of mess it failed to clean is left alone for kAvoidSeconds, so
+//     one out of reach does not hold up the rest.
+//
+// Tasks are plain records in a fixed queue, so once the store runs neither a
+// plan nor a task's frame allocates.
 //
 // Choices are rules; the only chance is the player's own seeded source (which
 // of two nearly equally near pieces of mess it goes to first), so a run is
 // repeatable.
+#include <array>
 #include <cstdint>
-#include <deque>
-#include <functional>
 #include <random>
-#include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/Headless.h"
 #include "engine/object/World.h"
+#include "tutorial/TutorialSteps.h"
 
 namespace engine {
 class Button;
@@ -50,6 +72,7 @@ class FirstPersonController;
 namespace game {
 class TrackPad;
 class UIManager;
+class Recycling_Mechine;
 }  // namespace game
 
 namespace app {
@@ -75,29 +98,132 @@ class ScriptedPlayer : public engine::Component {
     int billsPaid = 0;       // bills chosen to pay
   };
   const Counts& counts() const { return counts_; }
-  // The name of the task in hand ("" when idle); for the log.
-  const std::string& task() const;
+  // The name of the task in hand ("" when idle); for the log and overlays.
+  std::string_view task() const;
 
   void Awake() override;
   void Update() override;
 
+  // The fingers: pointer ids and how a thumb moves.
+  static constexpr int kStickFinger = 1;          // the pointer on the joystick
+  static constexpr int kPadFinger = 2;            // the pointer on the look pad
   static constexpr float kMaxTurnPerFrame = 6.f;  // degrees a thumb turns the view in one frame
   static constexpr float kWalkWithin = 20.f;      // degrees off the heading below which the thumb pushes
   static constexpr float kAimed = 1.f;            // degrees: looking at the target
-  static constexpr double kMenuWait = 0.5;        // real seconds the menu is up before Play
-  static constexpr float kCleanAt = 0.2f;      // meter fill at which the player leaves the register to clean
-  static constexpr double kRegisterIdle = 8;   // game seconds of an empty line before leaving for work
-  static constexpr double kAvoidSeconds = 90;  // game seconds a piece of mess it failed at is left alone
+  static constexpr float kScrollStep = 60.f;      // pixels a finger scrolls a list in one frame
+
+  // The planners' thresholds.
+  static constexpr double kMenuWait = 0.5;  // real seconds the menu is up before Play
+  static constexpr float kCleanAt = 0.2f;   // meter fill at which the player leaves the register to clean
+  static constexpr float kCleanOnFoot = kCleanAt / 2;  // meter fill that is worth cleaning on foot
+  static constexpr float kCleanDespiteLine = 0.6f;     // meter fill cleaned even while a line waits
+  static constexpr double kRegisterIdle = 8;    // game seconds of an empty line before leaving for work
+  static constexpr double kAvoidSeconds = 90;   // game seconds a piece of mess it failed at is left alone
+  static constexpr float kDoorsEarlyHours = 1;  // hours before opening time the player opens the doors
+  static constexpr int kMaxSameStepPlans = 6;   // tutorial plans for one step before the player stops trying
 
  private:
-  struct Task {
-    std::string what;
-    double seconds = 0;   // game seconds it may take
-    double started = -1;  // game time of its first frame
-    std::function<Status()> step;
-    bool doneOnTimeout = false;  // a wait that may simply end
+  // A short text held in place (task names, widget names): never allocates;
+  // a longer text is cut.
+  class Label {
+   public:
+    Label() = default;
+    Label(std::string_view a, std::string_view b = {}, std::string_view c = {});
+    std::string_view view() const { return {text_.data(), size_}; }
+
+   private:
+    std::array<char, 48> text_{};
+    std::size_t size_ = 0;
   };
-  using Tasks = std::vector<Task>;
+
+  // Which button a task presses, read again every frame.
+  struct Target {
+    enum class Kind : std::uint8_t { None, Hud, Named, Fixed, FirstCatalogueRow, FirstBill };
+    Kind kind = Kind::None;
+    engine::Button* game::UIManager::*hud = nullptr;  // Hud: a button of the HUD
+    Label name;                                       // Named: the shown button of that name
+    engine::Ref<engine::Button> fixed;                // Fixed
+  };
+
+  // What a wait (or a hold) waits for.
+  struct Until {
+    enum class Kind : std::uint8_t {
+      Always,
+      Never,
+      ViewFree,            // the camera guidance let go
+      AtRegister,          // the register's camera is on
+      PurchasePanelShown,  // the purchase panel is up
+      RequestShown,        // the customer at the register asks for a membership
+      LineWaiting,         // customers queue at the register
+      PieceGone,           // `piece` was cleaned up
+      Repaired,            // `machine` is repaired (or gone)
+    };
+    Kind kind = Kind::Always;
+    engine::Ref<engine::GameObject> piece;
+    engine::Ref<game::Recycling_Mechine> machine;
+  };
+
+  struct Task {
+    enum class Kind : std::uint8_t { Walk, Look, Press, Hold, Wait, Equip, ShowTab, LookAround, WalkAStep };
+    Kind kind = Kind::Wait;
+    Label what;
+    double seconds = 0;          // game seconds it may take
+    double started = -1;         // game time of its first frame
+    bool doneOnTimeout = false;  // a wait that may simply end
+    // Parameters.
+    engine::Vec3 target{0, 0, 0};  // Walk: where to; Look: what at
+    float stopAt = 0;              // Walk: metres from the target that count as there
+    float closeEnough = 0;         // Walk: metres that count as there when stuck
+    Target button;                 // Press, Hold; ShowTab: the tab
+    Label screen;                  // ShowTab: the screen its tab shows
+    Until until;                   // Wait, Hold
+    int tool = 0;                  // Equip
+    double holdSeconds = 0;        // Hold: game seconds the button is held at most
+    // State.
+    bool flag = false;  // Walk: planned; Look: settled; Equip: belt opened; WalkAStep: pushed
+    std::size_t corner = 0;
+    engine::Vec3 mark{0, 0, 0};
+    double markAt = 0;
+    int replans = 0;
+    engine::Ref<engine::Button> held;
+    double since = -1;
+  };
+
+  // The plan in hand, oldest task first.
+  class Queue {
+   public:
+    static constexpr std::size_t kCapacity = 12;
+    bool empty() const { return count_ == 0; }
+    std::size_t size() const { return count_; }
+    Task& front() { return tasks_[head_]; }
+    const Task& front() const { return tasks_[head_]; }
+    void push_back(const Task& t);
+    void pop_front();
+    void clear();
+
+   private:
+    std::array<Task, kCapacity> tasks_{};
+    std::size_t head_ = 0, count_ = 0;
+  };
+
+  // The state a store plan is made from, read once per plan.
+  struct Situation {
+    float hour = 12;         // the clock's time of day
+    bool openHours = false;  // inside the opening hours
+    bool lineWaiting = false;
+    float mess = 0;  // the hygiene meter's fill, 0-1
+  };
+  struct Planner {
+    const char* name;
+    bool (ScriptedPlayer::*when)(const Situation&) const;
+    bool (ScriptedPlayer::*plan)(const Situation&);  // false: nothing to do after all
+  };
+  static const Planner kStorePlanners[];
+  struct StepPlan {
+    game::TutorialStep step;
+    void (ScriptedPlayer::*plan)();
+  };
+  static const StepPlan kTutorialPlans[];
 
   // Fingers.
   void Thumb(bool forward);
@@ -106,34 +232,87 @@ class ScriptedPlayer : public engine::Component {
   // not shown or is being scrolled into view, Failed when something covers it.
   Status PressStep(engine::Button* button);
 
-  // Task makers.
-  // Walks along the navigation floor until within stopAt metres of target (on
-  // the floor). Stuck against something within closeEnough metres, it counts
-  // as there (a target on or beside an obstacle).
-  Task Walk(std::string what, engine::Vec3 target, float stopAt, float closeEnough = 0, double seconds = 40);
-  Task Look(std::string what, engine::Vec3 point);
-  Task Press(std::string what, std::function<engine::Button*()> button, double seconds = 5);
-  Task PressNamed(const std::string& name, double seconds = 5);
-  Task Hold(std::string what, std::function<engine::Button*()> button, std::function<bool()> done,
-            double seconds);
-  Task WaitFor(std::string what, std::function<bool()> done, double seconds);
+  // Tasks.
+  void Add(const Task& t) { tasks_.push_back(t); }
+  static Task Walk(Label what, engine::Vec3 target, float stopAt, float closeEnough = 0, double seconds = 40);
+  static Task Look(Label what, engine::Vec3 point);
+  static Task Press(Label what, Target button, double seconds = 5);
+  static Task PressNamed(std::string_view name, double seconds = 5);
+  static Task Hold(Label what, Target button, Until done, double seconds);
+  static Task WaitFor(Label what, Until done, double seconds);
   // Waits until `done` or for `seconds`, whichever comes first; never fails.
-  Task Idle(std::string what, std::function<bool()> done, double seconds);
-  Task WaitView();
+  static Task Idle(Label what, Until done, double seconds);
+  static Task WaitView();
   // Shows one of the register's tabs ("CatalogueTab" shows "CatalogueScreen").
-  Task ShowTab(const std::string& tab);
+  static Task ShowTab(std::string_view tab);
+  static Target HudButton(engine::Button* game::UIManager::*field);
+  static Target Named(std::string_view name);
+  static Target Fixed(engine::Button* button);
+
+  // One frame of a task.
+  Status Run(Task& t);
+  Status RunWalk(Task& t);
+  Status RunLook(Task& t);
+  Status RunHold(Task& t);
+  Status RunEquip(Task& t);
+  engine::Button* Resolve(const Target& target) const;
+  bool Holds(const Until& until) const;
 
   // Plans.
-  void PlanMenu();
   void PlanTutorial();
   void PlanStore();
-  void Equip(Tasks& plan, int tool);
-  void AtTheRegister(Tasks& plan);
-  bool PlanRegisterWork(Tasks& plan);
-  bool PlanCleaning(Tasks& plan);
-  bool PlanRepair(Tasks& plan);
-  void UseRegisterTab(Tasks& plan, const char* tab, std::function<engine::Button*()> row);
-  void BuyFromPanel(Tasks& plan);
+  void Equip(int tool);
+  void InteractAt(std::string_view name, engine::Vec3 from, engine::Vec3 lookAt);
+  void PickUpYardTool(std::string_view name);
+  void AtTheRegister();
+  bool PlanRegisterWork();
+  void UseRegisterTab(std::string_view tab, Target row);
+  void BuyFromPanel();
+
+  // The tutorial's steps (kTutorialPlans).
+  void PlanLookAround();
+  void PlanWalkAStep();
+  void PlanBuyStore();
+  void PlanNameStore();
+  void PlanClearTrash();
+  void PlanPickUpBroom();
+  void PlanEquipBroom();
+  void PlanSweepMud();
+  void PlanPickUpSpray();
+  void PlanEquipSpray();
+  void PlanRemoveSmell();
+  void PlanPickUpWrench();
+  void PlanEquipWrench();
+  void PlanRepairPractice();
+  void PlanGoToCounter();
+  void PlanServeCustomer();
+  void PlanOpenStoreTab();
+  void PlanPickMachine();
+  void PlanBuyFromPanel();
+  void PlanOpenAdsTab();
+  void PlanPickAdvert();
+  void PlanOpenBillsTab();
+  void PlanPickBill();
+
+  // The store's planners (kStorePlanners): conditions, then plans.
+  bool PanelOpen(const Situation&) const;
+  bool AtTheTill(const Situation&) const;
+  bool NightSkipOffered(const Situation&) const;
+  bool DoorsDue(const Situation& s) const;
+  bool RepairAllowed(const Situation& s) const;
+  bool CleaningDue(const Situation& s) const;
+  bool Always(const Situation&) const { return true; }
+  bool PlanClosePanel(const Situation&);
+  bool PlanServe(const Situation&);
+  bool PlanPayBill(const Situation&);
+  bool PlanBuyStation(const Situation&);
+  bool PlanBillboard(const Situation&);
+  bool PlanLeaveOrWait(const Situation& s);
+  bool PlanSkipNight(const Situation&);
+  bool PlanOpenDoors(const Situation&);
+  bool PlanRepair(const Situation&);
+  bool PlanCleaning(const Situation&);
+  bool PlanGoToRegister(const Situation&);
 
   // The scene's controls, found again whenever the HUD changes.
   bool Bind();
@@ -145,7 +324,7 @@ class ScriptedPlayer : public engine::Component {
   float Reserve() const;  // cash kept back for the next bill
 
   std::mt19937_64 rng_;
-  std::deque<Task> tasks_;
+  Queue tasks_;
   Counts counts_;
   double menuSince_ = -1;
   int lastTutorialStep_ = -1;
@@ -159,7 +338,7 @@ class ScriptedPlayer : public engine::Component {
   engine::VirtualJoystick* stick_ = nullptr;
   game::TrackPad* pad_ = nullptr;
   engine::Vec2 padFinger_{0, 0};
-  std::vector<engine::Vec3> corners_;
+  std::vector<engine::Vec3> corners_;  // the walk in hand's path
   // Mess the player could not clean, left alone until the given game time.
   struct Avoided {
     engine::Ref<engine::GameObject> piece;

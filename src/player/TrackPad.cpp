@@ -6,6 +6,8 @@
 
 namespace game {
 
+bool TrackPad::OnPointerDown(const engine::PointerEventData&) { return isActiveAndEnabled(); }
+
 void TrackPad::OnDrag(const engine::PointerEventData& eventData) {
   const PlayerManager* player = PlayerManager::instance;
   if (!player || !player->cameraLook) return;

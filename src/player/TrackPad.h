@@ -1,17 +1,17 @@
 #pragma once
 // A screen area whose drags turn the view: each drag event goes unchanged to
-// the player's touch-look control.
+// the player's touch-look control. Any pointer may go down on it, several at
+// once; only drags turn the view.
+#include "engine/input/PointerHandler.h"
 #include "engine/object/World.h"
-
-namespace engine {
-struct PointerEventData;
-}
 
 namespace game {
 
-class TrackPad : public engine::Component {
+class TrackPad : public engine::Component, public engine::PointerHandler {
  public:
-  void OnDrag(const engine::PointerEventData& eventData);
+  bool OnPointerDown(const engine::PointerEventData& eventData) override;
+  void OnDrag(const engine::PointerEventData& eventData) override;
+  void OnPointerUp(const engine::PointerEventData&) override {}
 };
 
 }  // namespace game

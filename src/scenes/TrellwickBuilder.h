@@ -56,6 +56,7 @@
 //               the mess field's) with the practice mess, pointers, hints,
 //               fingers, the banner and the door zone; it finds nearly all it
 //               switches by name (TrellwickTutorial.cpp)
+// 26. Package   initSDK, which initialises the monetisation package once a run
 // A later area adds a method, a source file and one line in Build; it finds
 // what it needs in the context or, by name, in the scene index.
 #include <string>
@@ -91,6 +92,16 @@ class MarketingManager;
 namespace game::scenes {
 
 class NavFloorBaker;
+
+// The yard's camera depths: the window shows the active camera with the
+// highest depth (engine/render/Camera.h), so each view that takes over the
+// screen for a while sits above the player's.
+namespace camera_depth {
+inline constexpr float Player = 0;
+inline constexpr float Rename = 5;     // the store front while the rename panel is open
+inline constexpr float Register = 10;  // the register's monitor while it is in use
+inline constexpr float CutScene = 20;  // the expansion's cut-scene
+}  // namespace camera_depth
 
 struct TrellwickContext {
   TrellwickConfig config;
@@ -175,6 +186,7 @@ class TrellwickBuilder {
   void Purchases();
   void Settings();
   void Tutorial();
+  void Package();
 
   TrellwickContext ctx_;
 };

@@ -65,6 +65,7 @@ struct LightingConfig {
   bool IsSkyBoxOn = true;
   std::string customPropertyName = "_NightAmount";  // float parameter of the sky material
   engine::Color skyColor{0.45f, 0.65f, 0.9f, 1.f};
+  engine::Color nightSkyColor{0.03f, 0.04f, 0.1f, 1.f};  // the sky at a night amount of 1
   bool IsMoonActive = true;
   bool IsMoonRotationOn = true;
   engine::Vec2 MoonIntensity{0.f, 0.35f};  // by day (x), at night (y)
@@ -79,7 +80,7 @@ struct LightingConfig {
 };
 JY_JSON_RECORD(LightingConfig, AmbientColor, DirectionalColor, FogColor, rotationAxis, morningInterval,
                afterNoonInterval, lightIntensity, IsShadowChangeOn, shadowStrength, IsSkyBoxOn,
-               customPropertyName, skyColor, IsMoonActive, IsMoonRotationOn, MoonIntensity,
+               customPropertyName, skyColor, nightSkyColor, IsMoonActive, IsMoonRotationOn, MoonIntensity,
                MoonShadowStrength, moonColor, sunEulerAngles, moonEulerAngles, fog, fogDensity)
 
 struct StationConfig {

@@ -73,7 +73,7 @@ engine::GameObject& Camera(TrellwickContext& ctx, const char* name, engine::Tran
                            Vec3 lookAtLocal) {
   engine::GameObject& go = ctx.Keep(Shapes::Point(name, &counter, local));
   auto& cam = go.AddComponent<engine::Camera>();
-  cam.depth(10);  // over the player's view while the register is in use
+  cam.depth(camera_depth::Register);
   go.transform().LookAt(counter.TransformPoint(lookAtLocal));
   go.SetActive(false);
   return go;

@@ -4,7 +4,7 @@
 //   root     Customer, NavMeshAgent (the config's speed, stopping distance
 //            and radius), Animator with the float parameters "Blend",
 //            "excersice" and "idle", IdleAnimationHandler on that animator
-//   Body     SkinnedMeshRenderer wearing the look's own clothes; the work
+//   Body     SkinnedMeshRenderer (a capsule of kBodySize) wearing the look's own clothes; the work
 //            outfit (gymOutfit) is the same hi-vis material for every look
 //   Head     the skin
 //   Jecket, Helmet, Garbage_item   optional: some looks come without one
@@ -55,6 +55,8 @@ constexpr std::array kLooks{
     CustomerLook{
         "CustomerSand", {0.4f, 0.27f, 0.18f, 1}, {0.8f, 0.72f, 0.5f, 1}, {0.3f, 0.3f, 0.3f, 1}, true, false},
 };
+// The body from the knees' height up to the neck, under the head at 1.62.
+constexpr Vec3 kBodySize{0.46f, 1.5f, 0.3f};
 constexpr Color kWorkOutfit{1.f, 0.55f, 0.05f, 1};  // hi-vis orange
 constexpr Color kHelmet{0.98f, 0.85f, 0.1f, 1};
 constexpr Color kJunk{0.45f, 0.42f, 0.38f, 1};
@@ -85,6 +87,7 @@ engine::Prefab Template(const CustomerLook& look, const CustomersConfig& agentCo
             body.layer(layers::Customers);
             body.transform().localPosition({0, 0.85f, 0});
             auto& skin = body.AddComponent<engine::SkinnedMeshRenderer>();
+            skin.size(kBodySize);
             std::shared_ptr<engine::Material> own =
                 Shapes::Material(std::string(look.name) + "Clothes", look.clothes);
             skin.material(own);

@@ -13,6 +13,7 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/UI.h"
 #include "scenes/Bindings.h"
+#include "scenes/HudLayout.h"
 #include "scenes/TrellwickBuilder.h"
 #include "scenes/UiFactory.h"
 #include "store/Recycling_Manager.h"
@@ -24,6 +25,8 @@ namespace {
 
 using engine::Vec2;
 using UI = UiFactory;
+using hud_layout::InRow;
+namespace column = hud_layout::left_column;
 
 struct LogoArt {
   const char* name;
@@ -101,7 +104,7 @@ void PlayerCanvas(TrellwickContext& ctx, UIManager& hud) {
   hud.skipTimeBtn = &skip.gameObject();
 
   engine::Image& meter =
-      ctx.Keep(UI::Panel("HygieneMeter", canvas, Layout::At(anchor::TopLeft, {24, -240}, {300, 40})));
+      ctx.Keep(UI::Panel("HygieneMeter", canvas, InRow(column::HygieneMeter, column::kLeft, column::kWidth)));
   engine::Image& fill =
       ctx.Keep(UI::Panel("GarbageFill", meter.transform(), Layout::Fill(4), {0.55f, 0.4f, 0.2f, 1}));
   fill.type(engine::ImageType::Filled);
@@ -226,7 +229,7 @@ void RenamePanel(TrellwickContext& ctx, UIManager& hud) {
   // The camera that shows the store front while the panel is open.
   const YardConfig& y = ctx.config.yard;
   engine::GameObject& cam = ctx.Keep(engine::CreateObject("RenameCam"));
-  cam.AddComponent<engine::Camera>();
+  cam.AddComponent<engine::Camera>().depth(camera_depth::Rename);
   cam.transform().localPosition({y.entrance.x, 2.2f, -y.size.y / 2 - 6.f});
   cam.transform().LookAt(y.signs.position);
   cam.SetActive(false);
@@ -254,17 +257,17 @@ void MainCanvas(TrellwickContext& ctx, UIManager& hud) {
   engine::Transform& canvas = ctx.mainCanvas->transform();
 
   engine::Image& cashBar =
-      ctx.Keep(UI::Panel("CashBar", canvas, Layout::At(anchor::TopLeft, {24, -24}, {300, 64})));
+      ctx.Keep(UI::Panel("CashBar", canvas, InRow(column::CashBar, column::kLeft, column::kWidth)));
   hud.CashBarText = &ctx.Keep(UI::Label("CashBarText", cashBar.transform(), Layout::Fill(10), "00.00", 34,
                                         engine::TextAnchor::MiddleRight));
-  engine::Text& transaction =
-      ctx.Keep(UI::Label("CashTransectionText", canvas, Layout::At(anchor::TopLeft, {24, -92}, {300, 48}), "",
-                         30, engine::TextAnchor::MiddleRight));
+  engine::Text& transaction = ctx.Keep(UI::Label("CashTransectionText", canvas,
+                                                 InRow(column::CashChange, column::kLeft, column::kWidth), "",
+                                                 30, engine::TextAnchor::MiddleRight));
   transaction.gameObject().SetActive(false);
   hud.CashTransectionText = &transaction;
 
   engine::Image& badge =
-      ctx.Keep(UI::Panel("StoreBadge", canvas, Layout::At(anchor::TopLeft, {24, -150}, {300, 72})));
+      ctx.Keep(UI::Panel("StoreBadge", canvas, InRow(column::StoreBadge, column::kLeft, column::kWidth)));
   hud.gymLogoImg =
       &ctx.Keep(UI::Picture("gymLogoImg", badge.transform(), Layout::At(anchor::Left, {8, 0}, {56, 56}),
                             {kLogos[0].name, kLogos[0].color}));

@@ -2,6 +2,7 @@
 // HUD's main canvas (below the hygiene meter): the level text, the progress
 // bar and the points text on the bar.
 #include "engine/ui/UI.h"
+#include "scenes/HudLayout.h"
 #include "scenes/TrellwickBuilder.h"
 #include "scenes/UiFactory.h"
 #include "store/LevelUpManager.h"
@@ -11,8 +12,10 @@ namespace game::scenes {
 using UI = UiFactory;
 
 void LevelHud(TrellwickContext& ctx) {
-  engine::Image& panel = ctx.Keep(UI::Panel("LevelPanel", ctx.mainCanvas->transform(),
-                                            Layout::At(anchor::TopLeft, {24, -292}, {300, 96})));
+  namespace column = hud_layout::left_column;
+  engine::Image& panel =
+      ctx.Keep(UI::Panel("LevelPanel", ctx.mainCanvas->transform(),
+                         hud_layout::InRow(column::LevelPanel, column::kLeft, column::kWidth)));
   engine::Transform& p = panel.transform();
   ctx.Keep(UI::Label("LevelText", p, Layout::At(anchor::Top, {0, -4}, {280, 40}), "", 30));
   engine::Image& track =

@@ -49,6 +49,8 @@ void TrellwickBuilder::Lighting() {
   sky->SetFloat(l.customPropertyName, 0);
   engine::Render& render = engine::render();
   render.skybox(sky);
+  render.skyNightParameter(l.customPropertyName);
+  render.nightSkyColor(l.nightSkyColor);
   render.fog(l.fog);
   render.fogDensity(l.fogDensity);
 

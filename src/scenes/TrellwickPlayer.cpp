@@ -80,6 +80,7 @@ engine::Camera& EyeCamera(TrellwickContext& ctx, engine::GameObject& body) {
   eye.layer(layers::Player);
   auto& camera = eye.AddComponent<engine::Camera>();
   camera.nearClipPlane(kCameraNear);
+  camera.depth(camera_depth::Player);
   return camera;
 }
 

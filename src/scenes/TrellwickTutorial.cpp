@@ -55,6 +55,7 @@
 #include "engine/ui/UI.h"
 #include "player/GarbageHandler.h"
 #include "scenes/Bindings.h"
+#include "scenes/HudLayout.h"
 #include "scenes/ShapeFactory.h"
 #include "scenes/TrellwickBuilder.h"
 #include "scenes/TutorialAids.h"
@@ -285,13 +286,15 @@ void TrellwickBuilder::Tutorial() {
     if (!store.IsTutorial) store.ShopStatus(!store.isShopOpen);
   });
 
-  // The banner, the Skip button and the control hints. Both lie left of the
-  // register's monitor and above the joystick also on a 1280 x 720 screen,
-  // so the Skip button covers nothing a step asks for; the banner takes no
-  // pointer.
+  // The banner, the Skip button and the control hints. The first two are
+  // the last row of the HUD's left column (HudLayout.h), left of the
+  // register's monitor and above the joystick, so the Skip button covers
+  // nothing a step asks for; the banner takes no pointer.
+  namespace column = hud_layout::left_column;
   engine::Transform& main = ctx_.mainCanvas->transform();
-  engine::Image& banner = ctx_.Keep(
-      UI::Panel("objective", main, Layout::At(anchor::TopLeft, {150, -285}, {520, 110}), palette::Panel));
+  engine::Image& banner = ctx_.Keep(UI::Panel(
+      "objective", main, hud_layout::InRow(column::Tutorial, column::kBannerLeft, column::kBannerWidth),
+      palette::Panel));
   banner.raycastTarget(false);
   banner.gameObject().AddComponent<engine::Animator>();
   t.objText = &ctx_.Keep(UI::Label("objText", banner.transform(), Layout::Fill(12), "", 34));
@@ -299,7 +302,9 @@ void TrellwickBuilder::Tutorial() {
   t.objective = &banner.gameObject();
 
   engine::Button& skip = ctx_.Keep(UI::Button(
-      "SkipBtn", main, Layout::At(anchor::TopLeft, {24, -285}, {110, 50}), "Skip", palette::Secondary, 24));
+      "SkipBtn", main,
+      hud_layout::InRow({column::Tutorial.top, column::kSkipHeight}, column::kLeft, column::kSkipWidth),
+      "Skip", palette::Secondary, 24));
   skip.gameObject().SetActive(false);
   t.SkipBtn = &skip;
   root.AddComponent<ShownWhileTutorial>().objects.emplace_back(&skip.gameObject());

@@ -49,9 +49,8 @@ engine::GameObject& Door(TrellwickContext& ctx, const char* name, Vec3 hinge, fl
   return door;
 }
 
-constexpr float kCutSceneCameraDepth = 20;  // over the counter's cameras (10) and the player's (0)
-constexpr float kPieceGap = 0.02f;          // metres between neighbouring wall pieces
-constexpr float kSinkBelow = 0.1f;          // metres a sunk piece's top ends below the floor
+constexpr float kPieceGap = 0.02f;  // metres between neighbouring wall pieces
+constexpr float kSinkBelow = 0.1f;  // metres a sunk piece's top ends below the floor
 // Fractions of the cut-scene: the first piece starts sinking at kFirstDrop,
 // the last at kLastDrop, each takes kDropSpan, so all are down by 0.9.
 constexpr float kFirstDrop = 0.05f, kLastDrop = 0.5f, kDropSpan = 0.4f;
@@ -87,7 +86,7 @@ void CutScene(TrellwickContext& ctx, engine::GameObject& cutScene) {
   play.cameraPath = &path;
 
   engine::GameObject& camera = ctx.Keep(Shapes::Point("CutSceneCamera", &cutScene.transform(), {0, 0, 0}));
-  camera.AddComponent<engine::Camera>().depth(kCutSceneCameraDepth);
+  camera.AddComponent<engine::Camera>().depth(camera_depth::CutScene);
   play.camera = &camera;
   play.focus = x.cameraFocus;
 }

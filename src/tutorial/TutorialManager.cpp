@@ -9,6 +9,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/input/TouchLook.h"
 #include "engine/input/VirtualJoystick.h"
+#include "engine/platform/Platform.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -124,6 +125,7 @@ void TutorialManager::Awake() {
 }
 
 void TutorialManager::Start() {
+  engine::platform().cursor().lockState(engine::CursorLockMode::None);
   if (SkipBtn) {
     skipHook_.button = SkipBtn;
     skipHook_.id = SkipBtn->onClick.AddListener([this] { Continue(); });

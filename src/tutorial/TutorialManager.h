@@ -14,7 +14,8 @@
 //     first billboard's and the first MetalMachine's keys are reset to 0, so
 //     an interrupted tutorial can buy and place them again.
 //  2. Start (first frame; the store and the mess field were created earlier,
-//     so their Start has read "IsTutorial" already): SkipBtn gets Continue,
+//     so their Start has read "IsTutorial" already): the cursor is unlocked
+//     (the window's mouse look lets go of it), SkipBtn gets Continue,
 //     the look pad and the joystick get the drag hooks, playerObject = the
 //     object carrying the ray, and while the store says IsTutorial, Continue
 //     performs row 0 at once.

@@ -25,6 +25,15 @@ TEST(Options, ReadsEveryFlagInBothSpellings) {
   EXPECT_FALSE(r.options.bot);
 }
 
+TEST(Options, ReadsThePackagesServiceFlags) {
+  auto r = ParseOptions({"--sandbox", "slow.json", "--offline", "--remote-config=remote.json"});
+  ASSERT_TRUE(r.error.empty()) << r.error;
+  EXPECT_EQ(r.options.sandbox, "slow.json");
+  EXPECT_TRUE(r.options.offline);
+  EXPECT_EQ(r.options.remoteConfig, "remote.json");
+  EXPECT_FALSE(ParseOptions({}).options.offline);
+}
+
 TEST(Options, RefusesBadInputWithAMessage) {
   struct Case {
     std::vector<std::string> args;
@@ -38,7 +47,10 @@ TEST(Options, RefusesBadInputWithAMessage) {
                                          {{"--seed", "-1"}, "--seed needs"},
                                          {{"--fresh=yes"}, "takes no value"},
                                          {{"--data-dir", ""}, "needs a folder"},
-                                         {{"play"}, "unknown option 'play'"}}) {
+                                         {{"play"}, "unknown option 'play'"},
+                                         {{"--sandbox", ""}, "--sandbox needs a profile file"},
+                                         {{"--remote-config"}, "--remote-config needs a value"},
+                                         {{"--offline=1"}, "takes no value"}}) {
     auto r = ParseOptions(c.args);
     EXPECT_NE(r.error.find(c.fragment), std::string::npos) << "got: " << r.error;
   }
@@ -46,7 +58,7 @@ TEST(Options, RefusesBadInputWithAMessage) {
 
 TEST(Options, UsageListsEveryFlag) {
   const std::string u = app::Usage("junkyard");
-  for (const char* f :
-       {"--help", "--headless", "--days", "--seed", "--data-dir", "--fresh", "--no-bot", "--verbose"})
+  for (const char* f : {"--help", "--headless", "--days", "--seed", "--data-dir", "--fresh", "--no-bot",
+                        "--verbose", "--sandbox", "--offline", "--remote-config"})
     EXPECT_NE(u.find(f), std::string::npos) << f;
 }

@@ -8,6 +8,7 @@
 #include "engine/ui/Button.h"
 #include "scenes/SceneFixture.h"
 #include "store/Recycling_Manager.h"
+#include "support/AllocationCounter.h"
 #include "ui/MainMenu.h"
 #include "ui/UIManager.h"
 
@@ -41,6 +42,12 @@ class ScriptedPlayerScene : public scenes_test::SceneTest {
     }
     return done();
   }
+  // A hold button (broom, spray, wrench) is held down.
+  bool Held() {
+    for (engine::Button* b : {hud().BroomButton, hud().SprayButton, hud().RepairButton})
+      if (b && b->held()) return true;
+    return false;
+  }
   app::ScriptedPlayer* player_ = nullptr;
 };
 
@@ -72,6 +79,40 @@ TEST_F(ScriptedPlayerScene, BackFromTheMainMenuItPressesPlayAndPlaysOn) {
   EXPECT_EQ(game::UIManager::instance, nullptr);
   ASSERT_TRUE(RunUntil(20, [&] { return game::UIManager::instance != nullptr; })) << "Play was not pressed";
   ASSERT_TRUE(RunUntil(60, [&] { return store().isShopOpen; })) << "the player opens the doors again";
+}
+
+// Once the store runs, neither a plan nor a task's frame allocates. Only the
+// player's own share of each frame is counted: it is called by hand before
+// the world's frame, with the log off as the headless game runs it; a frame
+// in which it presses or lets go of a button is left out, since what the
+// game does in answer is the game's.
+TEST_F(ScriptedPlayerScene, PlansAndPlaysWithoutAllocatingOnceTheStoreRuns) {
+  world().log().enabled(false);
+  ASSERT_TRUE(RunUntil(60, [&] { return store().isShopOpen; }));
+  RunUntil(30, [] { return false; });  // the path and the lists reach their size
+  player_->enabled(false);
+  const app::ScriptedPlayer::Counts before = player_->counts();
+  std::size_t allocations = 0, counted = 0, frames = 0;
+  for (double t = 0; t < 240; t += world().fixedStep(), ++frames) {
+    const int presses = player_->counts().presses;
+    const bool held = Held();
+    std::size_t made = 0;
+    {
+      testing_support::AllocationCounter counter;
+      player_->Update();
+      made = counter.count();
+    }
+    if (player_->counts().presses == presses && !(held && !Held())) {
+      allocations += made;
+      ++counted;
+    }
+    world().Step();
+  }
+  const app::ScriptedPlayer::Counts& after = player_->counts();
+  EXPECT_GT(after.plans, before.plans + 20) << "the player planned while counted";
+  EXPECT_GT(after.sales, before.sales) << "and served the line";
+  EXPECT_GT(counted, frames * 9 / 10);
+  EXPECT_EQ(allocations, 0u);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/ScriptedPlayer.h"
 #include "engine/input/FirstPersonController.h"
 #include "engine/input/TouchLook.h"
 #include "engine/input/VirtualJoystick.h"
@@ -28,10 +29,12 @@ inline float Flat(Vec3 a, Vec3 b) { return glm::distance(Vec2{a.x, a.z}, Vec2{b.
 
 class FingerTest : public scenes_test::SceneTest {
  protected:
-  static constexpr float kMaxTurnPerFrame = 6.f;  // degrees a thumb turns the view in one frame
-  static constexpr float kWalkWithin = 20.f;      // degrees off the target below which the player walks
-  static constexpr float kAimed = 1.f;            // degrees: looking at the target
-  static constexpr int kStickFinger = 1, kPadFinger = 2;
+  // The scripted player's fingers: the tests play with the same thumbs.
+  static constexpr float kMaxTurnPerFrame = app::ScriptedPlayer::kMaxTurnPerFrame;
+  static constexpr float kWalkWithin = app::ScriptedPlayer::kWalkWithin;
+  static constexpr float kAimed = app::ScriptedPlayer::kAimed;
+  static constexpr int kStickFinger = app::ScriptedPlayer::kStickFinger;
+  static constexpr int kPadFinger = app::ScriptedPlayer::kPadFinger;
 
   // Game seconds any one walk or look may take.
   explicit FingerTest(double giveUp) : giveUp_(giveUp) {}

@@ -19,6 +19,7 @@
 #include <variant>
 
 #include "app/RunFixture.h"
+#include "app/ScriptedPlayer.h"
 #include "engine/input/PointerEventData.h"
 #include "engine/input/VirtualJoystick.h"
 #include "engine/platform/Platform.h"
@@ -42,16 +43,17 @@ constexpr long kRepeatFrames = 5'000;
 constexpr std::uint32_t kFingerSeed = 20240611;
 
 // How often the fingers act, as chances per frame (60 frames a second).
-constexpr double kTapChance = 1.0 / 16;          // a tap on some button
-constexpr double kStickDownChance = 1.0 / 45;    // the walking thumb goes down
-constexpr double kStickUpChance = 1.0 / 120;     // ... and lifts
-constexpr double kStickMoveChance = 1.0 / 6;     // ... or slides to a new point
-constexpr double kPadDownChance = 1.0 / 30;      // the looking thumb starts a drag
-constexpr double kPadUpChance = 1.0 / 40;        // ... and lifts
-constexpr double kToolHoldChance = 1.0 / 30;     // a shown tool button is held
-constexpr int kMaxHoldFrames = 360;              // ... for up to 6 s
-constexpr float kPadStepPixels = 40;             // largest move of the look thumb in a frame
-constexpr int kStickFinger = 1, kPadFinger = 2;  // pointer ids
+constexpr double kTapChance = 1.0 / 16;                          // a tap on some button
+constexpr double kStickDownChance = 1.0 / 45;                    // the walking thumb goes down
+constexpr double kStickUpChance = 1.0 / 120;                     // ... and lifts
+constexpr double kStickMoveChance = 1.0 / 6;                     // ... or slides to a new point
+constexpr double kPadDownChance = 1.0 / 30;                      // the looking thumb starts a drag
+constexpr double kPadUpChance = 1.0 / 40;                        // ... and lifts
+constexpr double kToolHoldChance = 1.0 / 30;                     // a shown tool button is held
+constexpr int kMaxHoldFrames = 360;                              // ... for up to 6 s
+constexpr float kPadStepPixels = 40;                             // largest move of the look thumb in a frame
+constexpr int kStickFinger = app::ScriptedPlayer::kStickFinger;  // pointer ids
+constexpr int kPadFinger = app::ScriptedPlayer::kPadFinger;
 // The pause panel's "Main menu" ends the day's play; taken at full odds it
 // would be half of every pause and the yard would seldom see an evening.
 // It keeps a twentieth of its share, a few trips to the menu a run.

@@ -18,22 +18,23 @@
 //  4. OnPointerUp of the holding pointer, or the joystick being hidden or
 //     disabled, releases it and sets the axes to (0, 0) without raising onDrag.
 #include "engine/input/PointerEventData.h"
+#include "engine/input/PointerHandler.h"
 #include "engine/math/Math.h"
 #include "engine/object/Component.h"
 #include "engine/object/Event.h"
 
 namespace engine {
 
-class VirtualJoystick : public Component {
+class VirtualJoystick : public Component, public PointerHandler {
  public:
   float deadZone = 0.1f;    // fraction of the radius that reads as no input
   float handleRange = 1.f;  // radius as a fraction of half the Rect's smaller side
 
   Event<Vec2> onDrag;  // the axes after each drag sample
 
-  bool OnPointerDown(const PointerEventData& e);
-  void OnDrag(const PointerEventData& e);
-  void OnPointerUp(const PointerEventData& e);
+  bool OnPointerDown(const PointerEventData& e) override;
+  void OnDrag(const PointerEventData& e) override;
+  void OnPointerUp(const PointerEventData& e) override;
 
   Vec2 axes() const { return axes_; }  // in the unit circle
   bool held() const { return held_; }

@@ -25,6 +25,17 @@ Camera* Camera::main() {
   return firstEnabled;
 }
 
+Camera* Camera::Drawn(const World& world) {
+  Camera* best = nullptr;
+  for (Component* c : world.componentRegistry()) {
+    if (!c || !c->isActiveAndEnabled()) continue;
+    auto* cam = dynamic_cast<Camera*>(c);
+    // The registry is in creation order: >= lets a later camera win a tie.
+    if (cam && (!best || cam->depth() >= best->depth())) best = cam;
+  }
+  return best;
+}
+
 void Camera::fieldOfView(float degrees) {
   if (std::isfinite(degrees)) fieldOfView_ = std::clamp(degrees, 1.f, 179.f);
 }

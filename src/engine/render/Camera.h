@@ -16,15 +16,26 @@
 //  3. WorldToScreenPoint inverts ScreenPointToRay for points in front of the
 //     camera (z > 0). Behind the camera z is negative and x, y are mirrored;
 //     a point on the camera's own plane maps to the screen centre with z = 0.
+//  4. The window shows one camera, Camera::Drawn(): the active and enabled
+//     camera with the highest depth; among equal depths the one created
+//     last. Every camera fills the whole screen, so the view a scene wants
+//     on top for a while (the register's monitor, a cut-scene, the store
+//     front while renaming) gets a depth above the player's and is shown
+//     only while that view is in use. The yard's depths: player 0, rename
+//     view 5, register 10, cut-scene 20.
 #include "engine/math/Geometry.h"
 #include "engine/math/Math.h"
 #include "engine/object/Component.h"
 
 namespace engine {
 
+class World;
+
 class Camera : public Component {
  public:
   static Camera* main();
+  // The camera the window draws (contract 4), or null.
+  static Camera* Drawn(const World& world);
 
   // Vertical field of view in degrees, kept within [1, 179].
   float fieldOfView() const { return fieldOfView_; }
@@ -34,7 +45,7 @@ class Camera : public Component {
   void nearClipPlane(float d);
   float farClipPlane() const { return far_; }
   void farClipPlane(float d);
-  // Drawing order between cameras: lower depth draws first.
+  // Which camera is shown: the highest depth wins (contract 4).
   float depth() const { return depth_; }
   void depth(float d) { depth_ = d; }
 

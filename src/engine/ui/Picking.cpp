@@ -52,6 +52,10 @@ bool DrawnAbove(const GameObject& a, const GameObject& b) {
   return ta->siblingIndex() > tb->siblingIndex();
 }
 
+bool IsPointerTarget(const GameObject& go) {
+  return go.activeInHierarchy() && CarriesTarget(go) && CanvasGroup::BlocksRaycastsAt(go);
+}
+
 GameObject* PickTarget(const World& world, Vec2 screenPoint, Vec2 screenSize) {
   GameObject* best = nullptr;
   for (Component* c : world.hitTestables()) {

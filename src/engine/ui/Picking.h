@@ -35,5 +35,9 @@ Button* PickButton(const World& world, Vec2 screenPoint, Vec2 screenSize);
 std::vector<Button*> PressableButtons(const World& world);
 // Whether a is drawn on top of b.
 bool DrawnAbove(const GameObject& a, const GameObject& b);
+// Whether go can receive the pointer where it is shown: it carries a target
+// component (above) and no group above it lets raycasts through. Says
+// nothing about a point: see PickTarget for the rect and the views.
+bool IsPointerTarget(const GameObject& go);
 
 }  // namespace engine
