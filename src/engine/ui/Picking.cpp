@@ -5,12 +5,26 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/Rect.h"
 #include "engine/ui/ScrollRect.h"
+#include "engine/ui/Slider.h"
 
 namespace engine {
 
 namespace {
+
+bool CarriesTarget(const GameObject& go) {
+  for (const auto& c : go.components()) {
+    if (!c->enabled()) continue;
+    const Component* p = c.get();
+    if (dynamic_cast<const Button*>(p) || dynamic_cast<const Slider*>(p) ||
+        dynamic_cast<const InputField*>(p))
+      return true;
+    if (const auto* img = dynamic_cast<const Image*>(p); img && img->raycastTarget()) return true;
+  }
+  return false;
+}
 
 // Inside the view of every scroll view above go.
 bool InsideViews(const GameObject& go, Vec2 point, Vec2 screenSize) {
