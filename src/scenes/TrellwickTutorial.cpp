@@ -188,6 +188,9 @@ void TrellwickBuilder::Tutorial() {
   UIManager& hud = *ctx_.hud;
 
   engine::GameObject& root = ctx_.Keep(engine::CreateObject("Tutorial"));
+  // Before the tutorial, so that it starts first: what it shows, the first
+  // step may hide (the gym variant hides the Skip button).
+  auto& shownWhileTutorial = root.AddComponent<ShownWhileTutorial>();
   auto& t = root.AddComponent<TutorialManager>();
   t.isTurtorial_1 = true;
   engine::Transform& yard = ctx_.yard->transform();
@@ -307,7 +310,7 @@ void TrellwickBuilder::Tutorial() {
       "Skip", palette::Secondary, 24));
   skip.gameObject().SetActive(false);
   t.SkipBtn = &skip;
-  root.AddComponent<ShownWhileTutorial>().objects.emplace_back(&skip.gameObject());
+  shownWhileTutorial.objects.emplace_back(&skip.gameObject());
 
   engine::Transform& controls = index.Find("FPController")->transform();
   t.CamTutorial = &Hint(ctx_, "CamTutorial", controls, Layout::At(anchor::Right, {-200, 0}, {560, 160}),
