@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/Format.h"
+#include "core/Show.h"
 #include "core/Singleton.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/ui/Button.h"
@@ -19,10 +20,6 @@
 namespace game {
 
 namespace {
-
-void Show(engine::GameObject* go, bool on) {
-  if (go) go->SetActive(on);
-}
 
 // The pay button exactly while unpaid, the paid marker exactly when paid.
 void ShowState(BillItem& row, bool paid) {
