@@ -19,6 +19,7 @@
 #include "scenes/SceneRegistry.h"
 #include "scenes/SplashScene.h"
 #include "store/StoreStats.h"
+#include "ui/BillLedger.h"
 #include "ui/MainMenu.h"
 
 namespace app {
@@ -33,7 +34,6 @@ constexpr std::string_view kLevelKey = "level";
 constexpr std::string_view kMessKey = "Garbage";
 constexpr std::string_view kDayKey = "Day";
 constexpr std::string_view kTutorialKey = "IsTutorial";
-constexpr const char* kBillStatusKey = "BillStatus ";
 
 constexpr double kCycleFallback = 360;  // real seconds per in-game day while no clock exists (the menu)
 constexpr double kCapDays = 2;          // in-game days of frames a session may take
@@ -57,14 +57,11 @@ struct DayLine {
   int unpaidBills = 0;
 };
 
-// Bills exist for the finished days 1 .. Day - 1; a bill is unpaid while its
-// status is 0.
+// Bills exist for the finished days 1 .. Day - 1; the bills' index says
+// which are unpaid without a look at every day.
 int UnpaidBills(const engine::PrefStore& prefs) {
   const int day = prefs.GetInt(kDayKey, 1);
-  int unpaid = 0;
-  for (int d = 1; d < day; ++d)
-    if (prefs.GetInt(kBillStatusKey + std::to_string(d), 0) == 0) ++unpaid;
-  return unpaid;
+  return static_cast<int>(game::BillLedger::Read(prefs, day - 1).unpaidCount());
 }
 
 DayLine ReadLine(const engine::PrefStore& prefs, int day, const game::StoreStats& stats) {
