@@ -7,6 +7,7 @@
 #include <string>
 #include <utility>
 
+#include "app/PackageStart.h"
 #include "clock/TimeManager.h"
 #include "core/Format.h"
 #include "core/SavedRange.h"
@@ -18,7 +19,6 @@
 #include "scenes/MainMenuScene.h"
 #include "scenes/SceneRegistry.h"
 #include "scenes/SplashScene.h"
-#include "sdk/Sandbox.h"
 #include "store/StoreStats.h"
 #include "ui/BillLedger.h"
 #include "ui/MainMenu.h"
@@ -136,15 +136,12 @@ Session PlaySession(const HeadlessRun& run, std::ostream& err) {
   const auto savedDay = [] { return game::SavedInt(kDayKey, 1, 1, game::kMaxDay); };
   const int day = savedDay();
   w.random().Seed(SessionSeed(run.seed, day));
-  w.platform().wallClock().Simulate(engine::WallClock::kDefaultStart +
-                                    (day - 1) * engine::WallClock::kSecondsPerDay);
-  sdk::SandboxOptions package;
-  package.seed = PackageSeed(run.seed, day);
-  package.profile = run.sandbox;
-  package.offline = run.offline;
-  package.dataDir = run.dataDir;
-  package.remoteConfig = run.remoteConfig;
-  w.Install<sdk::Sandbox>(std::move(package));
+  StartPackage(w, PackageStart{.seed = run.seed,
+                               .day = day,
+                               .dataDir = run.dataDir,
+                               .sandbox = run.sandbox,
+                               .offline = run.offline,
+                               .remoteConfig = run.remoteConfig});
 
   game::StoreStats stats;
   game::scenes::RegisterScenes(w.scenes(), run.yard);
@@ -215,11 +212,6 @@ Session PlaySession(const HeadlessRun& run, std::ostream& err) {
 
 std::uint64_t SessionSeed(std::uint64_t seed, int day) {
   return SplitMix64(SplitMix64(seed) ^ static_cast<std::uint64_t>(static_cast<std::uint32_t>(day)));
-}
-
-std::uint64_t PackageSeed(std::uint64_t seed, int day) {
-  constexpr std::uint64_t kPackageSalt = 0x9a4c6b1f2d3e5a77ull;
-  return SplitMix64(SessionSeed(seed, day) ^ kPackageSalt);
 }
 
 int RunHeadless(const HeadlessRun& run, std::ostream& out, std::ostream& err) {
