@@ -4,11 +4,11 @@
 
 namespace engine {
 
-void Time::Advance(double realSeconds) {
+void Time::Advance(double realSeconds, bool gameTimeStandsStill) {
   if (realSeconds < 0) realSeconds = 0;
   unscaledDeltaTime_ = static_cast<float>(realSeconds);
   unscaledTime_ += realSeconds;
-  const float scale = timeScale_ > 0 ? timeScale_ : 0.f;
+  const float scale = timeScale_ > 0 && !gameTimeStandsStill ? timeScale_ : 0.f;
   const double clamped = std::min<double>(realSeconds, maximumDeltaTime_);
   deltaTime_ = static_cast<float>(clamped * scale);
   time_ += clamped * scale;
