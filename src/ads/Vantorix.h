@@ -30,6 +30,23 @@
 // point that changes the package's state asserts the main thread in debug
 // builds.
 //
+// Full-screen requests (VantorixAds.cpp), each inside a catch-all that logs
+// and answers "nothing shown":
+//   ShowInterestitial      no network (checkForNoInternetDialog) -> false;
+//                          low-memory stop -> false; placeholder and
+//                          sub-placeholder stored; InterestitialsManager
+//   showRewardedVideoAds   placeholder and sub-placeholder stored; then
+//                          (once initVantorix has run) the low-memory stop;
+//                          no network: the toast; else RVManager, and the
+//                          toast when nothing was shown
+//   showRVInter            likewise through AdmobRVInter when the
+//                          "RVInters" entry is on AdMob, else as a
+//                          rewarded video with RVInter_subPlaceholder
+// Before initVantorix every one of them is refused (RequireInitialized).
+// The ad break (setAdBreakCallBack): one timer at a time on game time
+// (AdBreakTimer seconds, read when each wait starts; a paused game, or an
+// ad on screen, holds it); a new registration stops the running one.
+//
 // initVantorix (the game's first scene, once a run): quality control when
 // configured, the "SDKInfo" event, the force-update switch, initialised,
 // the no-internet setting from PrefStore "EnableNoInternetCheck".
@@ -204,6 +221,23 @@ class Vantorix : public engine::Component {
   // initVantorix has run.
   bool RequireInitialized();
 
+  // Full-screen ads: the show guards, the queries and the ad break.
+  bool ShowInterestitial(Placeholders placeholder, std::string_view subPlaceholder,
+                         std::function<void()> adClosed = nullptr);
+  // true when an ad was put on screen.
+  bool showRewardedVideoAds(Placeholders placeholder, std::string_view subPlaceholder,
+                            std::function<void()> rewarded, std::function<void()> failed = nullptr);
+  bool showRVInter(Placeholders placeholder, std::string_view subPlaceholder, std::function<void()> rewarded,
+                   std::function<void()> failed = nullptr);
+  bool isRewardedVideoAvailable(Placeholders placeholder, bool loadIfMissing);
+  bool isInterestitialAvailable(Placeholders placeholder, bool loadIfMissing);
+  bool isRewardedInterestitialAvailble();
+  // More than adTimerInter seconds since the last full-screen ad.
+  bool canShowInterBecauseOfTimeCheck();
+  void setAdBreakCallBack(std::function<void()> callback, bool runOnlyOnce);
+  void stopAdBreakLogic();
+  bool isAdBreakRunning() const;
+
   // Common services.
   void log(std::string_view text);
   void LogException(const std::exception* exception, std::string_view text);
@@ -243,6 +277,7 @@ class Vantorix : public engine::Component {
   engine::Routine StartupRoutine();
   engine::Routine ConsentFailSafe();
   engine::Routine OpenAdPauseRelease();
+  engine::Routine AdBreakTimerRoutine(bool runOnlyOnce);
   void StartConsent();
   void OnConsentInfoUpdated(std::optional<sdk::FormError> error);
   void OnConsentFormDone(std::optional<sdk::FormError> error);
@@ -254,7 +289,8 @@ class Vantorix : public engine::Component {
   static inline Vantorix* instance_ = nullptr;
   std::string subPlaceholders_[5] = {"Default", "Default", "Default", "Default", "Default"};
   std::shared_ptr<engine::AsyncOperation> mainMenuLoad_;
-  engine::RoutineHandle consentFailSafe_, firebaseFailSafe_, openAdPauseRelease_;
+  engine::RoutineHandle consentFailSafe_, firebaseFailSafe_, openAdPauseRelease_, adBreak_;
+  std::function<void()> adBreakCallback_;
   engine::ListenerId sceneListener_ = 0;
   bool menuReleased_ = false;
   bool consentAnswered_ = false;

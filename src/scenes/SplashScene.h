@@ -3,10 +3,13 @@
 // monetisation package's persistent object, which survives every later
 // scene load:
 //   "Vantorix"  the package's canvas (drawn above every scene's, see
-//               engine/ui/Canvas.h) with the facade (Vantorix) and the
-//               hand-over (OpenAdsManager); its children: the quality
-//               adjuster's object, the no-internet dialog (hidden) and the
-//               toast (hidden)
+//               engine/ui/Canvas.h) with the facade (Vantorix), the
+//               hand-over (OpenAdsManager), the interstitials
+//               (InterestitialsManager), the rewarded videos (RVManager) and
+//               the sandbox ads' view; its children: the quality adjuster's
+//               object, the rewarded interstitial's object (RVInterObj,
+//               inactive), the no-internet dialog (hidden), the sandbox ad
+//               panel (hidden) and the toast (hidden), in drawing order
 // The package's build settings (scene names, ad-unit ids, the child-directed
 // tag) are set here, in PackageSettings.
 #include <string>
@@ -22,6 +25,13 @@ struct PackageSettings {
   std::string splashScene = std::string(kSplashScene);
   std::string mainMenuScene = "MainMenu";
   bool isChildDirected = false;
+  // The ad units (the sandbox networks serve any id).
+  std::string admobInterstitial = "sandbox-admob-interstitial";
+  std::string admobRewarded = "sandbox-admob-rewarded";
+  std::string admobRewardedInterstitial = "sandbox-admob-rewarded-interstitial";
+  std::string maxInterstitial = "sandbox-max-interstitial";
+  std::string maxSecondInterstitial = "sandbox-max-interstitial-2";
+  std::string maxRewarded = "sandbox-max-rewarded";
 };
 
 void BuildSplash(engine::Scene& scene);
