@@ -151,7 +151,7 @@ void MobileAds::Load(const std::string& id, int format,
   if (!initialized_) return refuse(kInternalError, "Mobile Ads has not been initialized.");
   if (unit.loading) return refuse(kInvalidRequest, "An ad is already loading for this ad unit.");
   Answer a = sandbox_.Draw(ProfileOf(id, format).load, unit.loadCursor);
-  if (a.outcome == Outcome::Answer && Offline()) {
+  if (Offline()) {  // whatever the script says
     a.outcome = Outcome::Error;
     a.code = kNetworkError;
     a.message = "Network error.";
@@ -242,7 +242,7 @@ void MaxSdk::Load(const std::string& id, bool rewarded) {
 void MaxSdk::StartLoad(Unit& unit, const std::string& id) {
   const AdUnitProfile& profile = ProfileOf(id, unit.rewarded);
   Answer a = sandbox_.Draw(profile.load, unit.loadCursor);
-  if (a.outcome == Outcome::Answer && Offline()) {
+  if (Offline()) {  // whatever the script says
     a.outcome = Outcome::Error;
     a.code = kNoNetwork;
     a.message = "No network connection.";

@@ -16,7 +16,7 @@
 //       OnAdFullScreenContentFailed with the code
 // Error codes (AdMob's style): loads InternalError 0, InvalidRequest 1
 // (also "already loading": a load for a unit while one is in flight),
-// NetworkError 2 (offline), NoFill 3; shows AdNotReady 1 (spent, destroyed
+// NetworkError 2 (offline, whatever the script says), NoFill 3; shows AdNotReady 1 (spent, destroyed
 // or expired), AnotherAdShowing 3, or the step's own.
 //
 // The objects live as long as their holders and the sandbox's pending

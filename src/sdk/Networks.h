@@ -20,7 +20,7 @@
 //             load is in flight: OnAdLoadFailedEvent AlreadyLoading; with an
 //             ad ready: OnAdLoadedEvent again for it; else the unit's load
 //             script: OnAdLoadedEvent (a new fill, its own creative id) or
-//             OnAdLoadFailedEvent (offline: NoNetwork) or nothing
+//             OnAdLoadFailedEvent (offline: NoNetwork, whatever the script) or nothing
 //   ready     a fill not yet shown and not expired; an expired fill is
 //             reloaded by the network itself, reported like a load
 //   show      not ready: OnAdDisplayFailedEvent NotReady; another ad up:
