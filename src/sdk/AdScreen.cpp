@@ -48,6 +48,7 @@ void AdScreen::Close() {
   if (!closable()) return;
   Tick();  // watched out this very frame: the reward is due first
   const bool earned = rewardEarned_;
+  lastCloseEarned_ = earned;
   Hooks hooks = std::move(hooks_);
   hooks_ = {};
   showing_ = false;

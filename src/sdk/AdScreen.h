@@ -51,6 +51,8 @@ class AdScreen {
   bool closable() const;
   bool rewardEarned() const { return showing_ && rewardEarned_; }
   int opened() const { return opened_; }  // ads put on screen this run
+  // Whether the ad closed last had been watched out (its reward earned).
+  bool lastCloseEarned() const { return lastCloseEarned_; }
 
  private:
   Sandbox& sandbox_;
@@ -58,6 +60,7 @@ class AdScreen {
   Hooks hooks_;
   bool showing_ = false;
   bool rewardEarned_ = false;
+  bool lastCloseEarned_ = false;
   double openedAt_ = 0;
   int opened_ = 0;
 };

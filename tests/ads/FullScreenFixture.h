@@ -40,8 +40,8 @@ class FullScreenTest : public PackageTest {
   }
   // One show step for every show of the units of both networks.
   static void EveryShow(sdk::Profile& p, const sdk::ShowStep& step) {
-    for (sdk::AdUnitProfile* u : {&p.max.interstitial, &p.max.rewarded, &p.admob.interstitial, &p.admob.rewarded,
-                                  &p.admob.rewardedInterstitial})
+    for (sdk::AdUnitProfile* u : {&p.max.interstitial, &p.max.rewarded, &p.admob.interstitial,
+                                  &p.admob.rewarded, &p.admob.rewardedInterstitial})
       u->show = {step};
   }
 
@@ -51,7 +51,8 @@ class FullScreenTest : public PackageTest {
     StartSplash();
     RunUntilMenu();
     ASSERT_TRUE(MenuUp()) << CapturedLog();
-    Facade().initVantorix(sdk::MobileAds::AdPosition::Bottom, sdk::MaxSdk::BannerPosition::BottomCenter, false);
+    Facade().initVantorix(sdk::MobileAds::AdPosition::Bottom, sdk::MaxSdk::BannerPosition::BottomCenter,
+                          false);
     Frames(3);  // the first loads answer
   }
 

@@ -22,7 +22,7 @@ constexpr const char* kToastNoVideo = "Rewarded Videos are Not Available. Check 
 struct Outcome {
   const char* name;
   void (*before)(nlohmann::json& patch, sdk::Profile& profile);  // the configuration and the networks
-  void (*act)(FullScreenTest& t);                                  // the device, just before the request
+  void (*act)(FullScreenTest& t);                                // the device, just before the request
   enum class Person { None, WatchesOut, ClosesEarly } person;
   bool throwingFailure;  // the failure callback throws
   int rewards, failures;
@@ -47,15 +47,19 @@ const Outcome kOutcomes[] = {
      },
      Outcome::Person::None, false, 0, 0, nullptr},
     {"NoNetwork", Nothing,
-     [](FullScreenTest& t) {
-       t.world().platform().reachability(engine::NetworkReachability::NotReachable);
-     },
+     [](FullScreenTest& t) { t.world().platform().reachability(engine::NetworkReachability::NotReachable); },
      Outcome::Person::None, false, 0, 0, kToastNoNetwork},
-    {"Exception", [](nlohmann::json&, sdk::Profile& p) { p.max.rewarded.load = p.admob.rewarded.load = {sdk::Fails(3, "No fill.")}; },
+    {"Exception",
+     [](nlohmann::json&, sdk::Profile& p) {
+       p.max.rewarded.load = p.admob.rewarded.load = {sdk::Fails(3, "No fill.")};
+     },
      NoAct, Outcome::Person::None, true, 0, 1, nullptr},
-    {"Disabled", [](nlohmann::json& patch, sdk::Profile&) { patch["Reward"]["RV"]["Enabled"] = false; }, NoAct,
-     Outcome::Person::None, false, 0, 0, kToastNoVideo},
-    {"NoAdReady", [](nlohmann::json&, sdk::Profile& p) { p.max.rewarded.load = p.admob.rewarded.load = {sdk::Fails(3, "No fill.")}; },
+    {"Disabled", [](nlohmann::json& patch, sdk::Profile&) { patch["Reward"]["RV"]["Enabled"] = false; },
+     NoAct, Outcome::Person::None, false, 0, 0, kToastNoVideo},
+    {"NoAdReady",
+     [](nlohmann::json&, sdk::Profile& p) {
+       p.max.rewarded.load = p.admob.rewarded.load = {sdk::Fails(3, "No fill.")};
+     },
      NoAct, Outcome::Person::None, false, 0, 1, kToastNoVideo},
     {"RewardEarned", Nothing, NoAct, Outcome::Person::WatchesOut, false, 1, 0, nullptr},
     {"ClosedWithoutReward", Nothing, NoAct, Outcome::Person::ClosesEarly, false, 0, 0, nullptr},
@@ -70,7 +74,8 @@ const Outcome kOutcomes[] = {
      NoAct, Outcome::Person::None, false, 0, 0, nullptr},
 };
 
-class RewardedOutcome : public FullScreenTest, public testing::WithParamInterface<std::tuple<int, Outcome>> {};
+class RewardedOutcome : public FullScreenTest,
+                        public testing::WithParamInterface<std::tuple<int, Outcome>> {};
 
 TEST_P(RewardedOutcome, GivesTheGameWhatTheTableSays) {
   const auto& [network, row] = GetParam();
@@ -83,7 +88,8 @@ TEST_P(RewardedOutcome, GivesTheGameWhatTheTableSays) {
     ++failures_;
     if (row.throwingFailure) throw std::runtime_error("the game's handler broke");
   };
-  Facade().showRewardedVideoAds(pkg::Placeholders::Reward, "SkipNight_Time", [this] { ++rewards_; }, failure);
+  Facade().showRewardedVideoAds(
+      pkg::Placeholders::Reward, "SkipNight_Time", [this] { ++rewards_; }, failure);
   EXPECT_EQ(failures_, row.failures) << "the failure callback runs before the request returns, or never";
   if (row.person == Outcome::Person::WatchesOut) {
     ASSERT_TRUE(AdUp());
@@ -110,7 +116,8 @@ TEST_P(RewardedOutcome, GivesTheGameWhatTheTableSays) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, RewardedOutcome, testing::Combine(testing::Values(kMax, kAdmob), testing::ValuesIn(kOutcomes)),
+INSTANTIATE_TEST_SUITE_P(Table, RewardedOutcome,
+                         testing::Combine(testing::Values(kMax, kAdmob), testing::ValuesIn(kOutcomes)),
                          [](const auto& p) {
                            return std::string(std::get<0>(p.param) == kMax ? "Max" : "Admob") +
                                   std::get<1>(p.param).name;
@@ -121,8 +128,8 @@ INSTANTIATE_TEST_SUITE_P(Table, RewardedOutcome, testing::Combine(testing::Value
 struct Fault {
   const char* name;
   void (*script)(sdk::ShowStep& step);
-  int rewards;     // paid to the game for one show watched out
-  bool watchdog;   // the close never comes in time: the watchdog closes it
+  int rewards;    // paid to the game for one show watched out
+  bool watchdog;  // the close never comes in time: the watchdog closes it
 };
 
 const Fault kFaults[] = {
@@ -153,8 +160,9 @@ TEST_P(RewardedFault, PaysAtMostOnceAndLeavesNoAdShowing) {
   Start(On(network), profile);
   const std::thread::id mainThread = std::this_thread::get_id();
   std::thread::id paidOn;
-  const int loadsBefore = network == kMax ? Services().max().loadsRequested(Facade().ApplovoinRewardedVideoUnitID)
-                                          : Services().admob().loadsRequested(Facade().AdmobRVideoID);
+  const int loadsBefore = network == kMax
+                              ? Services().max().loadsRequested(Facade().ApplovoinRewardedVideoUnitID)
+                              : Services().admob().loadsRequested(Facade().AdmobRVideoID);
   ASSERT_TRUE(Facade().showRewardedVideoAds(pkg::Placeholders::Reward, "PayBill_With_Reward", [&] {
     ++rewards_;
     paidOn = std::this_thread::get_id();
@@ -169,19 +177,22 @@ TEST_P(RewardedFault, PaysAtMostOnceAndLeavesNoAdShowing) {
   EXPECT_FALSE(Facade().AdShowingAtTheMoment) << "a late event left the ad showing";
   EXPECT_EQ(Services().record().Count("AdPaid"), 1u) << "revenue counted once";
   EXPECT_EQ(LoggedContaining("the ad counts as closed without reward"), fault.watchdog ? 1u : 0u);
-  const int loadsAfter = network == kMax ? Services().max().loadsRequested(Facade().ApplovoinRewardedVideoUnitID)
-                                         : Services().admob().loadsRequested(Facade().AdmobRVideoID);
+  const int loadsAfter = network == kMax
+                             ? Services().max().loadsRequested(Facade().ApplovoinRewardedVideoUnitID)
+                             : Services().admob().loadsRequested(Facade().AdmobRVideoID);
   EXPECT_EQ(loadsAfter, loadsBefore + 1) << "one reload after the close";
 
   // The next show pays for itself only.
   rewards_ = 0;
-  ASSERT_TRUE(Facade().showRewardedVideoAds(pkg::Placeholders::Reward, "PayBill_With_Reward", [&] { ++rewards_; }));
+  ASSERT_TRUE(
+      Facade().showRewardedVideoAds(pkg::Placeholders::Reward, "PayBill_With_Reward", [&] { ++rewards_; }));
   ASSERT_TRUE(PressClose());
   Seconds(12);
   EXPECT_EQ(rewards_, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, RewardedFault, testing::Combine(testing::Values(kMax, kAdmob), testing::ValuesIn(kFaults)),
+INSTANTIATE_TEST_SUITE_P(Table, RewardedFault,
+                         testing::Combine(testing::Values(kMax, kAdmob), testing::ValuesIn(kFaults)),
                          [](const auto& p) {
                            return std::string(std::get<0>(p.param) == kMax ? "Max" : "Admob") +
                                   std::get<1>(p.param).name;
@@ -196,7 +207,8 @@ TEST_P(RewardedVideo, ALateRewardOfAnEarlierAdNeverPaysForALaterOne) {
   profile.adScreen.rewardAfter = 6;
   sdk::ShowStep late;
   late.reward.late = 3;
-  for (sdk::AdUnitProfile* u : {&profile.max.rewarded, &profile.admob.rewarded}) u->show = {late, sdk::ShowStep{}};
+  for (sdk::AdUnitProfile* u : {&profile.max.rewarded, &profile.admob.rewarded})
+    u->show = {late, sdk::ShowStep{}};
   Start(On(GetParam()), profile);
   ASSERT_TRUE(AskReward());
   WatchAndClose();  // the reward is on its way, after the close
@@ -334,8 +346,8 @@ TEST_F(FullScreenTest, TheRewardedInterstitialPaysOnTheFrameAfterItsCloseOrFails
   ASSERT_TRUE(Facade().RVInterObj->activeSelf()) << "the hand-over activates it";
   EXPECT_TRUE(Facade().isRewardedInterestitialAvailble());
   const auto ask = [this] {
-    return Facade().showRVInter(pkg::Placeholders::Reward, "FreeCash_Reward", [this] { ++rewards_; },
-                                [this] { ++failures_; });
+    return Facade().showRVInter(
+        pkg::Placeholders::Reward, "FreeCash_Reward", [this] { ++rewards_; }, [this] { ++failures_; });
   };
   ASSERT_TRUE(ask());
   EXPECT_EQ(Screen().current()->format, "Rewarded interstitial");

@@ -35,10 +35,12 @@ class SandboxAds : public testing_support::EngineTest {
   }
   // What the MAX interstitial events said, in order.
   void ListenToMax(sdk::MaxSdk& max) {
-    max.Interstitial.OnAdLoadedEvent.AddListener(
-        [this](const std::string&, const sdk::MaxAdInfo& i) { heard_.push_back("loaded " + i.creativeIdentifier); });
-    max.Interstitial.OnAdLoadFailedEvent.AddListener(
-        [this](const std::string&, const sdk::MaxErrorInfo& e) { heard_.push_back("failed " + std::to_string(e.Code)); });
+    max.Interstitial.OnAdLoadedEvent.AddListener([this](const std::string&, const sdk::MaxAdInfo& i) {
+      heard_.push_back("loaded " + i.creativeIdentifier);
+    });
+    max.Interstitial.OnAdLoadFailedEvent.AddListener([this](const std::string&, const sdk::MaxErrorInfo& e) {
+      heard_.push_back("failed " + std::to_string(e.Code));
+    });
     max.Interstitial.OnAdDisplayedEvent.AddListener(
         [this](const std::string&, const sdk::MaxAdInfo&) { heard_.push_back("displayed"); });
     max.Interstitial.OnAdRevenuePaidEvent.AddListener(
@@ -110,7 +112,8 @@ TEST_F(SandboxAds, AnAdmobObjectIsSingleUseExpiresAndItsLoadsAnswerInAdmobsCodes
   Seconds(30.1);
   EXPECT_FALSE(ads[0]->CanShowAd()) << "expired";
   std::vector<int> showErrors;
-  ads[0]->OnAdFullScreenContentFailed.AddListener([&](const sdk::AdError& e) { showErrors.push_back(e.code); });
+  ads[0]->OnAdFullScreenContentFailed.AddListener(
+      [&](const sdk::AdError& e) { showErrors.push_back(e.code); });
   ads[0]->Show();
   Frames(1);
   EXPECT_EQ(showErrors, (std::vector<int>{sdk::MobileAds::kAdNotReady}));
@@ -125,7 +128,7 @@ TEST_F(SandboxAds, AnAdmobObjectIsSingleUseExpiresAndItsLoadsAnswerInAdmobsCodes
 TEST_F(SandboxAds, AShowsEventsComeAsScripted) {
   sdk::Profile p = Started();
   sdk::ShowStep odd;
-  odd.paid.late = 8;      // after the close
+  odd.paid.late = 8;  // after the close
   odd.closed.duplicate = true;
   sdk::ShowStep broken;
   broken.outcome = "error";
