@@ -21,6 +21,7 @@
 #include <memory>
 
 #include "AllocCounter.h"
+#include "app/ScriptedPlayer.h"
 #include "app/Windowed.h"
 #include "engine/object/World.h"
 #include "engine/platform/Platform.h"
@@ -43,8 +44,8 @@ window::Session& Yard() {
   const std::filesystem::path dir = std::filesystem::temp_directory_path() / "junkyard-window-bench";
   std::filesystem::remove_all(dir);
   app::WindowRun run;
-  run.dataDir = dir;
-  run.watch = true;
+  run.session.dataDir = dir;
+  run.session.player = app::ScriptedPlayerFactory(1);
   run.mute = true;
   run.width = 1280;
   run.height = 720;

@@ -11,6 +11,8 @@
 #include "app/StartChecks.h"
 #include "app/Windowed.h"
 #include "engine/prefs/SaveStore.h"
+#include "sdk/Firebase.h"
+#include "sdk/Profile.h"
 
 namespace app {
 
@@ -23,6 +25,33 @@ bool Set(const char* variable) {
 
 // A display to open a window on, or a video driver asked for (offscreen).
 bool HasDisplay() { return Set("DISPLAY") || Set("WAYLAND_DISPLAY") || Set("SDL_VIDEODRIVER"); }
+
+// The sandbox profile of the run: the given file, or the shipped one (the
+// built-in profile when the shipped file is missing). Refused: an error.
+bool LoadPackageOptions(const Options& o, HeadlessRun& run, std::ostream& out, std::ostream& err) {
+  std::error_code ec;
+  const std::string path = o.sandbox ? *o.sandbox : sdk::DefaultProfilePath();
+  if (!o.sandbox && !std::filesystem::exists(path, ec)) {
+    out << "No sandbox profile at " << path << ": the outside services answer promptly and well.\n";
+  } else {
+    sdk::ProfileLoad load = sdk::ReadProfileFile(path);
+    if (!load.ok()) {
+      err << "junkyard: the sandbox profile is refused: " << load.error << "\n";
+      return false;
+    }
+    run.sandbox = std::move(*load.profile);
+  }
+  run.offline = o.offline;
+  if (o.remoteConfig) {
+    std::string why;
+    if (!sdk::ReadRemoteDocument(*o.remoteConfig, why)) {
+      err << "junkyard: the remote configuration is refused: " << why << "\n";
+      return false;
+    }
+    run.remoteConfig = *o.remoteConfig;
+  }
+  return true;
+}
 
 }  // namespace
 
@@ -63,13 +92,19 @@ int RunApp(const std::vector<std::string>& args, std::ostream& out, std::ostream
     if (!moved.movedTo.empty()) out << "Earlier save moved to " << moved.movedTo.string() << "\n";
   }
 
+  HeadlessRun run;
+  if (!LoadPackageOptions(o, run, out, err)) return 1;
+  run.days = o.days;
+  run.seed = o.seed;
+  run.dataDir = dataDir;
+  run.verbose = o.verbose;
+  run.yard = yard;
+
   const bool windowAsked = o.window || o.screenshot || o.dumpUi || o.frames > 0;
   if (!o.headless && (windowAsked || HasDisplay())) {
     WindowRun w;
-    w.dataDir = dataDir;
-    w.seed = o.seed;
-    w.watch = o.watch;
-    w.verbose = o.verbose;
+    w.session = run;
+    if (o.watch) w.session.player = ScriptedPlayerFactory(o.seed);
     w.mute = o.mute;
     w.width = o.width;
     w.height = o.height;
@@ -77,7 +112,6 @@ int RunApp(const std::vector<std::string>& args, std::ostream& out, std::ostream
     w.screenshot = o.screenshot;
     w.dumpUi = o.dumpUi;
     w.required = windowAsked;
-    w.yard = yard;
     const WindowFrontEnd window = InstalledWindow();
     if (!window && w.required) {
       err << "junkyard: this build has no desktop window (SDL2 was missing when it was built)\n";
@@ -90,12 +124,6 @@ int RunApp(const std::vector<std::string>& args, std::ostream& out, std::ostream
       out << "No window could be opened: playing headless.\n";
     }
   }
-  HeadlessRun run;
-  run.days = o.days;
-  run.seed = o.seed;
-  run.dataDir = dataDir;
-  run.verbose = o.verbose;
-  run.yard = yard;
   if (o.bot) {
     run.player = ScriptedPlayerFactory(o.seed);
   }

@@ -16,6 +16,8 @@
 #include "engine/ui/Button.h"
 #include "scenes/MainMenuScene.h"
 #include "scenes/SceneRegistry.h"
+#include "scenes/SplashScene.h"
+#include "sdk/Sandbox.h"
 #include "store/StoreStats.h"
 #include "ui/MainMenu.h"
 
@@ -99,6 +101,11 @@ long long CapFrames(const engine::World& w) {
   return std::llround(kCapDays * cycle / w.fixedStep());
 }
 
+bool MenuShown(engine::World& w) {
+  const engine::Scene* active = w.scenes().activeScene();
+  return active && active->name() == game::scenes::kMainMenuScene;
+}
+
 // Presses Play on the menu that the world shows now.
 bool PressPlay(engine::World& w) {
   game::MainMenu* menu = w.FindObjectOfType<game::MainMenu>();
@@ -107,44 +114,23 @@ bool PressPlay(engine::World& w) {
 
 Session PlaySession(const HeadlessRun& run, std::ostream& err) {
   Session s;
-  engine::SaveStoreOpening opening = engine::OpenSaveStore(run.dataDir);
-  for (const std::string& m : opening.messages) err << "junkyard: " << m << "\n";
-  if (!opening) {
-    err << "junkyard: " << opening.error << "\n";
-    return s;
-  }
-
-  engine::WorldOptions wo;
-  wo.seed = run.seed;
-  wo.prefs = std::move(opening.backend);
-  auto world = std::make_unique<engine::World>(std::move(wo));
+  std::unique_ptr<engine::World> world = OpenSession(run, err);
+  if (!world) return s;
   engine::World& w = *world;
   const int day = w.prefs().GetInt(kDayKey, 1);
-  w.random().Seed(SessionSeed(run.seed, day));
-  if (run.verbose)
-    w.log().SetSink([&err](engine::LogLevel level, std::string_view text) {
-      err << (level == engine::LogLevel::Error ? "[error] " : "[info] ") << text << "\n";
-    });
-
   game::StoreStats stats;
-  game::scenes::RegisterScenes(w.scenes(), run.yard);
-  if (run.verbose)
-    w.scenes().Register(std::string(game::scenes::kMainMenuScene), [](engine::Scene& scene) {
-      game::scenes::BuildMainMenu(scene, game::scenes::MainMenuSettings{.silenceLog = false});
-    });
-  if (run.player) {
-    engine::World::BuildScope scope(w);
-    engine::GameObject& persistent = w.CreateObject("ScriptedPlayer");
-    w.scenes().DontDestroyOnLoad(persistent);
-    run.player(persistent);
-  }
-  w.scenes().LoadImmediately(game::scenes::kMainMenuScene);
 
   engine::Application& app = w.platform().application();
   bool failed = false;
   if (!run.player) {
-    w.Step();
-    if (!PressPlay(w)) {
+    const auto splashCap = std::llround(kSplashCapSeconds / w.fixedStep());
+    for (long long f = 0; f < splashCap && !MenuShown(w) && !app.quitRequested(); ++f) w.Step();
+    if (!MenuShown(w) && !app.quitRequested()) {
+      err << "junkyard: the main menu did not appear within " << kSplashCapSeconds << " s of the splash\n";
+      failed = true;
+    }
+    if (!failed) w.Step();
+    if (!failed && !PressPlay(w)) {
       err << "junkyard: the main menu has no Play button to press\n";
       failed = true;
     }
@@ -179,8 +165,57 @@ Session PlaySession(const HeadlessRun& run, std::ostream& err) {
 
 }  // namespace
 
+std::unique_ptr<engine::World> OpenSession(const HeadlessRun& run, std::ostream& err) {
+  engine::SaveStoreOpening opening = engine::OpenSaveStore(run.dataDir);
+  for (const std::string& m : opening.messages) err << "junkyard: " << m << "\n";
+  if (!opening) {
+    err << "junkyard: " << opening.error << "\n";
+    return nullptr;
+  }
+
+  engine::WorldOptions wo;
+  wo.seed = run.seed;
+  wo.prefs = std::move(opening.backend);
+  auto world = std::make_unique<engine::World>(std::move(wo));
+  engine::World& w = *world;
+  const int day = w.prefs().GetInt(kDayKey, 1);
+  w.random().Seed(SessionSeed(run.seed, day));
+  w.platform().wallClock().Simulate(engine::WallClock::kDefaultStart +
+                                    (day - 1) * engine::WallClock::kSecondsPerDay);
+  sdk::SandboxOptions package;
+  package.seed = PackageSeed(run.seed, day);
+  package.profile = run.sandbox;
+  package.offline = run.offline;
+  package.dataDir = run.dataDir;
+  package.remoteConfig = run.remoteConfig;
+  w.Install<sdk::Sandbox>(std::move(package));
+  if (run.verbose)
+    w.log().SetSink([&err](engine::LogLevel level, std::string_view text) {
+      err << (level == engine::LogLevel::Error ? "[error] " : "[info] ") << text << "\n";
+    });
+
+  game::scenes::RegisterScenes(w.scenes(), run.yard);
+  if (run.verbose)
+    w.scenes().Register(std::string(game::scenes::kMainMenuScene), [](engine::Scene& scene) {
+      game::scenes::BuildMainMenu(scene, game::scenes::MainMenuSettings{.silenceLog = false});
+    });
+  if (run.player) {
+    engine::World::BuildScope scope(w);
+    engine::GameObject& persistent = w.CreateObject("ScriptedPlayer");
+    w.scenes().DontDestroyOnLoad(persistent);
+    run.player(persistent);
+  }
+  w.scenes().LoadImmediately(game::scenes::kSplashScene);
+  return world;
+}
+
 std::uint64_t SessionSeed(std::uint64_t seed, int day) {
   return SplitMix64(SplitMix64(seed) ^ static_cast<std::uint64_t>(static_cast<std::uint32_t>(day)));
+}
+
+std::uint64_t PackageSeed(std::uint64_t seed, int day) {
+  constexpr std::uint64_t kPackageSalt = 0x9a4c6b1f2d3e5a77ull;
+  return SplitMix64(SessionSeed(seed, day) ^ kPackageSalt);
 }
 
 int RunHeadless(const HeadlessRun& run, std::ostream& out, std::ostream& err) {

@@ -8,13 +8,19 @@
 //     with a message; one that cannot be used ends the run)
 //  2. a fresh world on it, its random source seeded from the run's seed and
 //     the saved day number (SessionSeed)
-//  3. the scenes registered; with a player factory, a persistent object made
-//     and handed to it; "MainMenu" loaded
-//  4. without a player, one frame (the menu binds its buttons), then Play is
-//     pressed through the button; a player presses it itself
-//  5. fixed-step frames until the saved day number ("Day") has advanced: the
+//  3. the package's outside services (the sandbox) for the session: their own
+//     random source (PackageSeed), the profile, the data folder for
+//     analytics.jsonl and remote-config.json; the wall clock at the day's
+//     date (WallClock::kDefaultStart + (day - 1) x 24 h, then real seconds)
+//  4. the scenes registered; with a player factory, a persistent object made
+//     and handed to it; the splash scene loaded, where the package starts
+//     and, once its start-up is done, lets the main menu in
+//  5. without a player, frames until the main menu is up, one more (the
+//     menu binds its buttons), then Play is pressed through the button; a
+//     player waits through the splash and presses it itself
+//  6. fixed-step frames until the saved day number ("Day") has advanced: the
 //     clock's day change just after midnight
-//  6. the save closed (every write committed), the world destroyed, then the
+//  7. the save closed (every write committed), the world destroyed, then the
 //     day's line printed: a printed line is a day in the save
 // So a run of 5 days and then another of 5 plays the same sessions as one
 // run of 10, by construction.
@@ -22,6 +28,7 @@
 // A session ends the run early:
 //   day not over within two in-game days of frames   error line, status 1
 //   the save cannot be opened or written             error line, status 1
+//   the main menu not up within kSplashCapSeconds    error line, status 1
 //   the menu has no Play button to press             error line, status 1
 //   the application asked to quit (the menu's Exit)  notice, summary, status 0
 #include <cstdint>
@@ -29,6 +36,9 @@
 #include <functional>
 #include <iosfwd>
 #include <memory>
+#include <optional>
+
+#include "sdk/Profile.h"
 
 namespace engine {
 class GameObject;
@@ -59,14 +69,31 @@ struct HeadlessRun {
   // Called after every frame of every session (tests check the game's
   // invariants here); optional.
   std::function<void(engine::World&)> onFrame;
+  // The package's outside services.
+  sdk::Profile sandbox;                               // how they answer (the built-in profile unless set)
+  bool offline = false;                               // no network reachability
+  std::optional<std::filesystem::path> remoteConfig;  // in place of dataDir/remote-config.json
 };
+
+// Real seconds of frames the splash may take before the run gives up (the
+// package's own deadlines release the menu well within it).
+inline constexpr double kSplashCapSeconds = 120;
 
 // Plays run.days sessions; returns the exit status (0, or 1 as above).
 int RunHeadless(const HeadlessRun& run, std::ostream& out, std::ostream& err);
+
+// Steps 1 to 4 of a session (the desktop window plays one session the same
+// way): the world on the save, the package's services, the scenes, the
+// player, the splash loaded. Null, after an error line, when the save cannot
+// be used. run.days and run.onFrame play no part here.
+std::unique_ptr<engine::World> OpenSession(const HeadlessRun& run, std::ostream& err);
 
 // The random seed of the session that plays saved day `day` of a run seeded
 // with `seed`: both mixed through splitmix64, so neighbouring seeds and days
 // give unrelated games.
 std::uint64_t SessionSeed(std::uint64_t seed, int day);
+// The seed of the package's own random source in that session: unrelated to
+// the game's, so the package draws nothing from the game's sequence.
+std::uint64_t PackageSeed(std::uint64_t seed, int day);
 
 }  // namespace app

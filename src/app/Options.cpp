@@ -94,6 +94,23 @@ const std::vector<Flag>& Flags() {
          o.dumpUi = v;
          return std::string();
        }},
+      {"--sandbox", "FILE",
+       "how the outside services (consent, Firebase, the ad networks) answer: a sandbox profile "
+       "(default assets/sandbox/default.json: promptly and well)",
+       [](Options& o, const std::string& v) {
+         if (v.empty()) return std::string("--sandbox needs a profile file");
+         o.sandbox = v;
+         return std::string();
+       }},
+      {"--offline", nullptr, "play without network reachability (the package's services cannot be reached)",
+       [](Options& o, const std::string&) { return o.offline = true, std::string(); }},
+      {"--remote-config", "FILE",
+       "the remote configuration document (default: remote-config.json in the data folder, when present)",
+       [](Options& o, const std::string& v) {
+         if (v.empty()) return std::string("--remote-config needs a file");
+         o.remoteConfig = v;
+         return std::string();
+       }},
   };
   return flags;
 }

@@ -26,6 +26,10 @@ struct Options {
   std::optional<std::string> screenshot;  // a PNG of frame `frames` (or of the last frame)
   int frames = 0;                         // quit after this many frames; 0: play on
   std::optional<std::string> dumpUi;      // the drawn widgets as JSON, with the screenshot
+  // The package's outside services (the sandbox).
+  std::optional<std::string> sandbox;       // profile file; default assets/sandbox/default.json
+  bool offline = false;                     // no network reachability
+  std::optional<std::string> remoteConfig;  // remote document; default DATA_DIR/remote-config.json
 };
 
 struct ParseResult {

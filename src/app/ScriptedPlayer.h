@@ -9,6 +9,8 @@
 //
 // Each frame (it is created before any scene, so it acts before the game's
 // components in the frame):
+//  0. The splash is shown (the package starts up behind it): it waits, as a
+//     person waits for the menu; nothing there is for it to press.
 //  1. The main menu is shown: Play is pressed once it has been up kMenuWait.
 //  2. The gameplay scene is loaded (and its Loading overlay is gone): a paused
 //     game is resumed first; then the task in hand advances one frame. When

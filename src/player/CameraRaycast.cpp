@@ -5,6 +5,7 @@
 #include <string_view>
 #include <utility>
 
+#include "core/Show.h"
 #include "core/Singleton.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/Camera.h"
@@ -47,14 +48,6 @@ constexpr Rule kRules[] = {
 bool InTutorial() {
   const Recycling_Manager* store = Recycling_Manager::instance;
   return store && store->IsTutorial;
-}
-
-void Show(engine::Button* b, bool on) {
-  if (b) b->gameObject().SetActive(on);
-}
-
-void Show(engine::GameObject* go, bool on) {
-  if (go) go->SetActive(on);
 }
 
 void Bind(engine::Button* b, std::function<void()> action) {

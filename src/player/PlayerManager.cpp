@@ -3,6 +3,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/Show.h"
 #include "core/Singleton.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
@@ -24,10 +25,6 @@ bool InTutorial() {
 
 // The tutorial manager while the tutorial runs, else null.
 TutorialManager* RunningTutorial() { return InTutorial() ? TutorialManager::instance : nullptr; }
-
-void Show(engine::Button* b, bool on) {
-  if (b) b->gameObject().SetActive(on);
-}
 
 }  // namespace
 

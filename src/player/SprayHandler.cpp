@@ -19,8 +19,8 @@ constexpr const char* kSmellTag = "smell";
 
 void SprayWidgets(bool on) {
   if (UIManager* ui = UIManager::instance) {
-    tools::Show(ui->SprayButton, on);
-    tools::Show(ui->Animated_CrossHair, on);
+    Show(ui->SprayButton, on);
+    Show(ui->Animated_CrossHair, on);
   }
 }
 
@@ -30,26 +30,26 @@ void SprayHandler::EquipSpray() {
   if (TutorialManager* tutorial = tools::TutorialAt(TutorialStep::EquipSpray)) tutorial->Continue();
   SprayWidgets(true);
   tools::Holding(true);
-  tools::Show(Spray, true);
+  Show(Spray, true);
 }
 
 void SprayHandler::UnEquipSpray() {
   tools::Holding(false);
   SprayWidgets(false);
-  tools::Show(Spray, false);
-  tools::Show(Particles, false);
+  Show(Spray, false);
+  Show(Particles, false);
   if (spraying && spraySound) spraySound->Stop();
   spraying = false;
 }
 
 void SprayHandler::startSpraying() {
-  tools::Show(Particles, true);
+  Show(Particles, true);
   spraying = true;
   if (spraySound) spraySound->Play();
 }
 
 void SprayHandler::stopSpraying() {
-  tools::Show(Particles, false);
+  Show(Particles, false);
   spraying = false;
   if (spraySound) spraySound->Stop();
 }

@@ -15,11 +15,11 @@ namespace {
 void ShowHud(bool on) {
   UIManager* ui = UIManager::instance;
   if (!ui) return;
-  tools::Show(ui->PlayerCanvas, on);
-  tools::Show(ui->ToolsButton, on);
-  tools::Show(ui->TabletButton, on);
-  tools::Show(ui->pauseButton, on);
-  tools::Show(ui->HygieneMeter, on);
+  Show(ui->PlayerCanvas, on);
+  Show(ui->ToolsButton, on);
+  Show(ui->TabletButton, on);
+  Show(ui->pauseButton, on);
+  Show(ui->HygieneMeter, on);
 }
 
 template <class T>
@@ -33,8 +33,8 @@ void TabletHandler::Start() { ShowScreen(0); }
 
 void TabletHandler::ShowScreen(int i) {
   if (InRange(Screens, i)) {
-    for (engine::GameObject* screen : Screens) tools::Show(screen, false);
-    tools::Show(Screens[static_cast<std::size_t>(i)], true);
+    for (engine::GameObject* screen : Screens) Show(screen, false);
+    Show(Screens[static_cast<std::size_t>(i)], true);
   }
   if (InRange(HeaderButtons, i)) {
     for (engine::Button* tab : HeaderButtons)
@@ -45,8 +45,8 @@ void TabletHandler::ShowScreen(int i) {
 
 void TabletHandler::OpenTablet() {
   if (ToolHandler* belt = ToolHandler::Instance) belt->SelectTool(0);
-  tools::Show(bg, true);
-  tools::Show(Tablet, true);
+  Show(bg, true);
+  Show(Tablet, true);
   Slide(kHiddenY, 0.f, kOpenSeconds);
   ShowHud(false);
 }
@@ -61,9 +61,9 @@ void TabletHandler::CloseTablet() {
 }
 
 void TabletHandler::Closed() {
-  tools::Show(Tablet, false);
+  Show(Tablet, false);
   ShowHud(true);
-  tools::Show(bg, false);
+  Show(bg, false);
 }
 
 void TabletHandler::Slide(float from, float to, float seconds) {

@@ -29,7 +29,7 @@ ToolHandler::ToolHandler() { InstallSlot(Instance, this); }
 
 ToolHandler::~ToolHandler() { ClearSlot(Instance, this); }
 
-void ToolHandler::OpenToolsPanel() { tools::Show(ToolsPanel, true); }
+void ToolHandler::OpenToolsPanel() { Show(ToolsPanel, true); }
 
 void ToolHandler::SelectTool(int num) {
   PlayerManager* player = PlayerManager::instance;
@@ -40,7 +40,7 @@ void ToolHandler::SelectTool(int num) {
   if (broomHandler) broomHandler->UnEquipBroom();
   if (sprayHandler) sprayHandler->UnEquipSpray();
   if (wrenchHandler) wrenchHandler->UnEquipWrench();
-  if (UIManager* ui = UIManager::instance) tools::Show(ui->interactButton, false);
+  if (UIManager* ui = UIManager::instance) Show(ui->interactButton, false);
 
   if (player) player->EquipedTool = num;
   switch (num) {
@@ -59,7 +59,7 @@ void ToolHandler::SelectTool(int num) {
     default:
       break;
   }
-  tools::Show(ToolsPanel, false);
+  Show(ToolsPanel, false);
 }
 
 }  // namespace game

@@ -3,6 +3,7 @@
 // reference they take is optional: a missing object or widget is skipped.
 #include <string_view>
 
+#include "core/Show.h"
 #include "engine/object/World.h"
 #include "tutorial/TutorialSteps.h"
 
@@ -11,14 +12,6 @@ class TutorialManager;
 }  // namespace game
 
 namespace game::tools {
-
-// Shows or hides an optional object, or the object of an optional widget.
-inline void Show(engine::GameObject* go, bool on) {
-  if (go) go->SetActive(on);
-}
-inline void Show(engine::Component* widget, bool on) {
-  if (widget) widget->gameObject().SetActive(on);
-}
 
 // Marks the hands as holding a tool (or free again) for the look ray's rules.
 void Holding(bool on);

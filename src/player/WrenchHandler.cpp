@@ -23,8 +23,8 @@ constexpr const char* kRepairParam = "repair";
 
 void RepairWidgets(bool on) {
   if (UIManager* ui = UIManager::instance) {
-    tools::Show(ui->RepairButton, on);
-    tools::Show(ui->Animated_CrossHair, on);
+    Show(ui->RepairButton, on);
+    Show(ui->Animated_CrossHair, on);
   }
 }
 
@@ -37,7 +37,7 @@ Recycling_Mechine* MachineOf(const engine::Collider& c) {
 void WrenchHandler::EquipWrench() {
   if (TutorialManager* tutorial = tools::TutorialAt(TutorialStep::EquipWrench)) tutorial->Continue();
   if (PlayerManager* player = PlayerManager::instance) player->HoldingSomthing = true;
-  tools::Show(Wrench, true);
+  Show(Wrench, true);
 }
 
 void WrenchHandler::UnEquipWrench() {
@@ -48,7 +48,7 @@ void WrenchHandler::UnEquipWrench() {
   if (repairing) stopRepairing();
   if (PlayerManager* player = PlayerManager::instance) player->HoldingSomthing = false;
   RepairWidgets(false);
-  tools::Show(Wrench, false);
+  Show(Wrench, false);
 }
 
 void WrenchHandler::OnTriggerEnter(engine::Collider& other) {
@@ -80,7 +80,7 @@ void WrenchHandler::startRepairing() {
 }
 
 void WrenchHandler::stopRepairing() {
-  tools::Show(RepairFill, false);
+  Show(RepairFill, false);
   repairing = false;
   if (sound) sound->Stop();
   if (WrenchAnim) WrenchAnim->SetBool(kRepairParam, false);
@@ -94,7 +94,7 @@ void WrenchHandler::AbandonRepair() {
 
 engine::Routine WrenchHandler::Repairing() {
   if (engine::Image* bar = RepairFill) {
-    tools::Show(bar, true);
+    Show(bar, true);
     auto setFill = [bar](float v) { bar->fillAmount(v); };
     fill_ = engine::tw::Float(*bar, {}, setFill, 1.f, kRepairSeconds).From(0.f);
   }
@@ -103,7 +103,7 @@ engine::Routine WrenchHandler::Repairing() {
   co_await engine::Wait(kRepairSeconds);
 
   if (sound) sound->Stop();
-  tools::Show(RepairFill, false);
+  Show(RepairFill, false);
   Recycling_Mechine* machine = machTemp.get();
   if (!machine) {
     // The machine was left during the wait: nothing is repaired or rewarded;

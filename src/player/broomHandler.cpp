@@ -23,8 +23,8 @@ constexpr float kGoneBelow = broomHandler::kAlphaPerFrame / 2;
 
 void BroomWidgets(bool on) {
   if (UIManager* ui = UIManager::instance) {
-    tools::Show(ui->BroomButton, on);
-    tools::Show(ui->Animated_CrossHair, on);
+    Show(ui->BroomButton, on);
+    Show(ui->Animated_CrossHair, on);
   }
 }
 
@@ -34,15 +34,15 @@ void broomHandler::EquipBroom() {
   if (TutorialManager* tutorial = tools::TutorialAt(TutorialStep::EquipBroom)) tutorial->Continue();
   BroomWidgets(true);
   tools::Holding(true);
-  tools::Show(Broom, true);
+  Show(Broom, true);
 }
 
 void broomHandler::UnEquipBroom() {
   if (BroomAnim) BroomAnim->SetBool(kCleanParam, false);
   BroomWidgets(false);
   tools::Holding(false);
-  tools::Show(Broom, false);
-  tools::Show(Particles, false);
+  Show(Broom, false);
+  Show(Particles, false);
   brooming = false;
 }
 
@@ -52,7 +52,7 @@ void broomHandler::stopBrooming() { Clean(false); }
 
 void broomHandler::Clean(bool on) {
   if (BroomAnim) BroomAnim->SetBool(kCleanParam, on);
-  tools::Show(Particles, on);
+  Show(Particles, on);
   brooming = on;
 }
 

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "scenes/MainMenuScene.h"
+#include "scenes/SplashScene.h"
 #include "scenes/Trellwick.h"
 
 namespace game::scenes {
@@ -17,6 +18,7 @@ struct SceneEntry {
 
 // One row per scene.
 constexpr std::array kScenes{
+    SceneEntry{kSplashScene, &BuildSplash},
     SceneEntry{kMainMenuScene, static_cast<void (*)(engine::Scene&)>(&BuildMainMenu)},
     SceneEntry{kTrellwickScene, static_cast<void (*)(engine::Scene&)>(&BuildTrellwick)},
 };

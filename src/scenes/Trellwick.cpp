@@ -45,6 +45,7 @@ void TrellwickBuilder::Build() {
   Purchases();
   Settings();
   Tutorial();
+  Package();
 }
 
 void BuildTrellwick(engine::Scene& scene, const TrellwickConfig& config) {

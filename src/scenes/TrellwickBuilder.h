@@ -56,6 +56,7 @@
 //               the mess field's) with the practice mess, pointers, hints,
 //               fingers, the banner and the door zone; it finds nearly all it
 //               switches by name (TrellwickTutorial.cpp)
+// 26. Package   initSDK, which initialises the monetisation package once a run
 // A later area adds a method, a source file and one line in Build; it finds
 // what it needs in the context or, by name, in the scene index.
 #include <string>
@@ -185,6 +186,7 @@ class TrellwickBuilder {
   void Purchases();
   void Settings();
   void Tutorial();
+  void Package();
 
   TrellwickContext ctx_;
 };

@@ -8,6 +8,7 @@
 
 #include "core/Types.h"
 #include "engine/log/Log.h"
+#include "engine/platform/Assets.h"
 
 namespace game::scenes {
 
@@ -395,15 +396,8 @@ TrellwickConfigLoad LoadTrellwickConfig(const std::string& path) {
   return out;
 }
 
-std::string AssetDir() {
-  if (const char* dir = std::getenv("JY_ASSET_DIR"); dir && *dir) return dir;
-#ifdef JY_ASSET_DIR
-  return JY_ASSET_DIR;
-#else
-  return "assets";
-#endif
-}
+std::string AssetDir() { return engine::AssetDir(); }
 
-std::string TrellwickConfigPath() { return AssetDir() + "/trellwick.json"; }
+std::string TrellwickConfigPath() { return engine::AssetPath("trellwick.json"); }
 
 }  // namespace game::scenes

@@ -26,6 +26,7 @@
 #include "scenes/Bindings.h"
 #include "scenes/RegisterScreenView.h"
 #include "scenes/ShapeFactory.h"
+#include "scenes/Tabs.h"
 #include "scenes/TrellwickBuilder.h"
 #include "scenes/UiFactory.h"
 #include "store/CashCounterManager.h"
@@ -39,19 +40,6 @@ using engine::Color;
 using engine::Vec3;
 using Shapes = ShapeFactory;
 using UI = UiFactory;
-
-struct TabArt {
-  const char* screen;
-  const char* button;
-  const char* label;
-};
-// The register's tabs, in the order of Screens and HeaderButtons.
-constexpr std::array kTabs{
-    TabArt{"MembershipScreen", "MembershipTab", "Members"},
-    TabArt{"CatalogueScreen", "CatalogueTab", "Store"},
-    TabArt{"AdvertsScreen", "AdvertsTab", "Adverts"},
-    TabArt{"BillsScreen", "BillsTab", "Bills"},
-};
 
 struct MembershipArt {
   const char* button;
@@ -95,24 +83,24 @@ void TrellwickBuilder::RegisterScreen() {
       ctx_.Keep(UI::Panel("Monitor", c, Layout::At(anchor::Bottom, {0, 40}, kMonitorSize)));
   engine::Transform& m = monitor.transform();
 
-  const float tabWidth = (kMonitorSize.x - 20) / static_cast<float>(kTabs.size());
+  const float tabWidth = (kMonitorSize.x - 20) / static_cast<float>(RegisterTabs().size());
   const Layout content{{0, 0},
                        {1, 1},
                        {0.5f, 0.5f},
                        {0, (kFooterHeight - kTabHeight) / 2},
                        {-20, -(kTabHeight + kFooterHeight)}};
-  for (std::size_t i = 0; i < kTabs.size(); ++i) {
-    ctx_.Keep(UI::Button(kTabs[i].button, m,
+  for (std::size_t i = 0; i < RegisterTabs().size(); ++i) {
+    ctx_.Keep(UI::Button(RegisterTabs()[i].button, m,
                          Layout::At(anchor::TopLeft, {10 + tabWidth * static_cast<float>(i), -8},
                                     {tabWidth - 8, kTabHeight - 12}),
-                         kTabs[i].label, palette::Secondary));
-    engine::GameObject& screen = ctx_.Keep(UI::Box(kTabs[i].screen, m, content));
+                         RegisterTabs()[i].label, palette::Secondary));
+    engine::GameObject& screen = ctx_.Keep(UI::Box(RegisterTabs()[i].screen, m, content));
     if (i > 0)
-      UI::Label("Title", screen.transform(), Layout::At(anchor::Top, {0, -10}, {600, 60}), kTabs[i].label,
-                36);
+      UI::Label("Title", screen.transform(), Layout::At(anchor::Top, {0, -10}, {600, 60}),
+                RegisterTabs()[i].label, 36);
   }
 
-  engine::Transform& members = ctx_.index->Find(kTabs[0].screen)->transform();
+  engine::Transform& members = ctx_.index->Find(RegisterTabs()[0].screen)->transform();
   UI::Label("Title", members, Layout::At(anchor::Top, {0, -10}, {600, 60}), "Which membership?", 36);
   for (std::size_t i = 0; i < kMemberships.size(); ++i) {
     const MembershipArt& art = kMemberships[i];
@@ -175,9 +163,9 @@ void TrellwickBuilder::Counter() {
   reg.popUpText = index.Get<engine::Text>("popUpText");
   reg.Screens.clear();
   reg.HeaderButtons.clear();
-  for (std::size_t i = 0; i < kTabs.size(); ++i) {
-    reg.Screens.push_back(index.Find(kTabs[i].screen));
-    engine::Button* tab = index.Get<engine::Button>(kTabs[i].button);
+  for (std::size_t i = 0; i < RegisterTabs().size(); ++i) {
+    reg.Screens.push_back(index.Find(RegisterTabs()[i].screen));
+    engine::Button* tab = index.Get<engine::Button>(RegisterTabs()[i].button);
     reg.HeaderButtons.push_back(tab);
     const int screen = static_cast<int>(i);
     Bind(*tab, reg, [screen](CashCounterManager& r) { r.ShowScreen(screen); });

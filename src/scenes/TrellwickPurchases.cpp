@@ -11,20 +11,6 @@
 
 namespace game::scenes {
 
-namespace {
-
-// Draws the object after its siblings (the last child is drawn last, on top).
-void DrawOnTop(engine::GameObject* go) {
-  if (!go) return;
-  engine::Transform& t = go->transform();
-  engine::Transform* parent = t.parent();
-  if (!parent) return;
-  t.SetParent(nullptr, false);
-  t.SetParent(parent, false);
-}
-
-}  // namespace
-
 void TrellwickBuilder::Purchases() {
   UIManager& hud = *ctx_.hud;
   if (!hud.PurchasePanel) return;
@@ -33,9 +19,9 @@ void TrellwickBuilder::Purchases() {
                                                       palette::Danger, 36));
   Bind(close, hud, [](UIManager& u) { u.ClosePurchasePanel(); });
 
-  DrawOnTop(hud.PurchasePanel);
-  DrawOnTop(hud.NotEnoughCashError);
-  DrawOnTop(hud.Loading);
+  UiFactory::DrawOnTop(hud.PurchasePanel);
+  UiFactory::DrawOnTop(hud.NotEnoughCashError);
+  UiFactory::DrawOnTop(hud.Loading);
 }
 
 }  // namespace game::scenes

@@ -21,6 +21,7 @@
 #include "engine/ui/UI.h"
 #include "player/TabletHandler.h"
 #include "scenes/Bindings.h"
+#include "scenes/Tabs.h"
 #include "scenes/TrellwickBuilder.h"
 #include "scenes/UiFactory.h"
 #include "ui/UIManager.h"
@@ -30,19 +31,6 @@ namespace game::scenes {
 namespace {
 
 using UI = UiFactory;
-
-struct TabArt {
-  const char* screen;
-  const char* button;
-  const char* label;
-};
-// The tablet's tabs, in the order of Screens and HeaderButtons.
-constexpr std::array kTabs{
-    TabArt{"TabletCatalogueScreen", "TabletCatalogueTab", "Store"},
-    TabArt{"TabletAdvertsScreen", "TabletAdvertsTab", "Adverts"},
-    TabArt{"TabletBillsScreen", "TabletBillsTab", "Bills"},
-    TabArt{"TabletSettingsScreen", "TabletSettingsTab", "Settings"},
-};
 
 constexpr float kTabWidth = 260, kTabGap = 10, kHeaderHeight = 100;  // pixels
 
@@ -71,16 +59,16 @@ void TrellwickBuilder::Tablet() {
 
   handler.Screens.clear();
   handler.HeaderButtons.clear();
-  const float firstX = -(kTabWidth + kTabGap) * (static_cast<float>(kTabs.size()) - 1) / 2;
-  for (std::size_t i = 0; i < kTabs.size(); ++i) {
-    engine::GameObject& screen = ctx_.Keep(UI::Box(kTabs[i].screen, t, kScreenArea));
+  const float firstX = -(kTabWidth + kTabGap) * (static_cast<float>(TabletTabs().size()) - 1) / 2;
+  for (std::size_t i = 0; i < TabletTabs().size(); ++i) {
+    engine::GameObject& screen = ctx_.Keep(UI::Box(TabletTabs()[i].screen, t, kScreenArea));
     screen.SetActive(i == 0);
     handler.Screens.push_back(&screen);
 
     const float x = firstX + (kTabWidth + kTabGap) * static_cast<float>(i);
-    engine::Button& tab = ctx_.Keep(
-        UI::Button(kTabs[i].button, t, Layout::At(anchor::Top, {x, -10}, {kTabWidth, kHeaderHeight - 20}),
-                   kTabs[i].label, palette::Secondary));
+    engine::Button& tab = ctx_.Keep(UI::Button(
+        TabletTabs()[i].button, t, Layout::At(anchor::Top, {x, -10}, {kTabWidth, kHeaderHeight - 20}),
+        TabletTabs()[i].label, palette::Secondary));
     tab.interactable(i != 0);
     const int index = static_cast<int>(i);
     Bind(tab, handler, [index](TabletHandler& h) { h.ShowScreen(index); });

@@ -82,16 +82,6 @@ constexpr float kOutlineGrowth = 1.08f;  // the outline's size over the containe
 const engine::Sprite kFinger{"Finger", Color::White()};
 constexpr engine::Vec2 kFingerSize{72, 72};  // pixels
 
-// Draws the object after its siblings (the last child is drawn last, on top).
-void DrawOnTop(engine::GameObject* go) {
-  if (!go) return;
-  engine::Transform& t = go->transform();
-  engine::Transform* parent = t.parent();
-  if (!parent) return;
-  t.SetParent(nullptr, false);
-  t.SetParent(parent, false);
-}
-
 // A bag's look: the sack and its knot, on the Mess layer.
 void BagLook(engine::GameObject& bag) {
   Shapes::Shape("Sack", &bag.transform(), engine::MeshShape::Sphere, {0, kBagSize.y * 0.45f, 0},
@@ -179,41 +169,74 @@ Recycling_Mechine* FirstOwnedWorkingMachine(const std::vector<Recycling_Mechine*
   return nullptr;
 }
 
-}  // namespace
+using T = TutorialManager;
 
-void TrellwickBuilder::Tutorial() {
-  const TutorialConfig& c = ctx_.config.tutorial;
-  const YardConfig& y = ctx_.config.yard;
-  const SceneIndex& index = *ctx_.index;
-  UIManager& hud = *ctx_.hud;
+// The scene's objects the steps show and hide, by name.
+struct ObjectLookup {
+  engine::GameObject* T::*field;
+  const char* name;
+};
+constexpr ObjectLookup kSceneObjects[] = {
+    {&T::DoorLeft, "DoorLeft"},         {&T::DoorRight, "DoorRight"},     {&T::OpenSign, "OpenSign"},
+    {&T::CloseSign, "CloseSign"},       {&T::ForSaleBoard, "GymForSale"}, {&T::Broom, "YardBroom"},
+    {&T::Spray, "YardSpray"},           {&T::Wrench, "YardWrench"},       {&T::Joystick, "Joystick"},
+    {&T::SprintButton, "SprintButton"}, {&T::CamBlock, "CamBlock"},
+};
 
-  engine::GameObject& root = ctx_.Keep(engine::CreateObject("Tutorial"));
-  auto& t = root.AddComponent<TutorialManager>();
-  t.isTurtorial_1 = true;
-  engine::Transform& yard = ctx_.yard->transform();
+// The buttons the steps switch and bind, by name.
+struct ButtonLookup {
+  engine::Button* T::*field;
+  const char* name;
+};
+constexpr ButtonLookup kSceneButtons[] = {
+    {&T::StoreButton, "CatalogueTab"},    {&T::AdsButton, "AdvertsTab"},
+    {&T::RentButton, "BillsTab"},         {&T::BroomButton, "BroomToolButton"},
+    {&T::SprayButton, "SprayToolButton"}, {&T::WrenchButton, "WrenchToolButton"},
+    {&T::adItemButton, "AdvertButton0"},
+};
 
-  // The store front and the tools lying in the yard.
-  t.DoorLeft = index.Find("DoorLeft");
-  t.DoorRight = index.Find("DoorRight");
-  t.OpenSign = index.Find("OpenSign");
-  t.CloseSign = index.Find("CloseSign");
-  t.ForSaleBoard = index.Find("GymForSale");
-  t.Broom = index.Find("YardBroom");
-  t.Spray = index.Find("YardSpray");
-  t.Wrench = index.Find("YardWrench");
+// The hint fingers, each just above the widget it points at.
+struct FingerPlacement {
+  engine::GameObject* T::*field;
+  const char* name;
+  const char* widget;
+};
+constexpr FingerPlacement kFingers[] = {
+    {&T::interactFinger, "interactFinger", "interactButton"},
+    {&T::membershipFinger, "membershipFinger", "PaperButton"},
+    {&T::ADItemFinger, "ADItemFinger", "AdvertButton0"},
+    {&T::PurchaseFinger, "PurchaseFinger", "PurchaseBtn"},
+    {&T::DoorFinger, "DoorFinger", "DoorButton"},
+    {&T::StoreFinger, "StoreFinger", "CatalogueTab"},
+    {&T::AdsFinger, "AdsFinger", "AdvertsTab"},
+    {&T::RentFinger, "RentFinger", "BillsTab"},
+    {&T::toolsBtnFinger, "toolsBtnFinger", "ToolsButton"},
+    {&T::BroomButtonFinger, "BroomButtonFinger", "BroomToolButton"},
+    {&T::SprayButtonFinger, "SprayButtonFinger", "SprayToolButton"},
+    {&T::WrenchButtonFinger, "WrenchButtonFinger", "WrenchToolButton"},
+};
 
-  // The practice mess.
-  engine::GameObject& bags = ctx_.Keep(Shapes::Point("TrashBags", &yard, {0, 0, 0}));
-  engine::GameObject& dummyBags = ctx_.Keep(Shapes::Point("DummyTrashBags", &yard, {0, 0, 0}));
+// What covers the game, moved over the banner and the Skip button in this order.
+constexpr const char* kDrawnOverTheBanner[] = {"PausePanel",     "ChangePanel",   "Ad_Break_Panel",
+                                               "TabletBackdrop", "PurchasePanel", "NotEnoughCashError",
+                                               "Loading"};
+
+// The practice mess: the trash bags (and the LiftButton that lifts them),
+// the footprints and the smell, each beside its stand-in.
+void PracticeMess(TrellwickContext& ctx, T& t) {
+  const TutorialConfig& c = ctx.config.tutorial;
+  engine::Transform& yard = ctx.yard->transform();
+  engine::GameObject& bags = ctx.Keep(Shapes::Point("TrashBags", &yard, {0, 0, 0}));
+  engine::GameObject& dummyBags = ctx.Keep(Shapes::Point("DummyTrashBags", &yard, {0, 0, 0}));
   auto& lift = bags.AddComponent<PackageLift>();
   for (std::size_t i = 0; i < c.trashBags.size(); ++i) {
     lift.packages.emplace_back(
-        &Bag(ctx_, "TrashBag" + std::to_string(i), bags.transform(), c.trashBags[i], true));
-    Bag(ctx_, "DummyTrashBag" + std::to_string(i), dummyBags.transform(), c.trashBags[i], false);
+        &Bag(ctx, "TrashBag" + std::to_string(i), bags.transform(), c.trashBags[i], true));
+    Bag(ctx, "DummyTrashBag" + std::to_string(i), dummyBags.transform(), c.trashBags[i], false);
   }
   engine::Button& liftButton =
-      ctx_.Keep(UI::Button("LiftButton", ctx_.playerCanvas->transform(),
-                           Layout::At(anchor::BottomRight, {-460, 340}, {180, 110}), "Lift"));
+      ctx.Keep(UI::Button("LiftButton", ctx.playerCanvas->transform(),
+                          Layout::At(anchor::BottomRight, {-460, 340}, {180, 110}), "Lift"));
   liftButton.gameObject().SetActive(false);
   lift.button = &liftButton;
   Bind(liftButton, lift, [](PackageLift& l) { l.Lift(); });
@@ -222,13 +245,13 @@ void TrellwickBuilder::Tutorial() {
   t.TrashBags = &bags;
   t.DummyTrashBags = &dummyBags;
 
-  engine::GameObject& prints = ctx_.Keep(Shapes::Point("Footprints", &yard, {0, 0, 0}));
-  engine::GameObject& dummyPrints = ctx_.Keep(Shapes::Point("DummyFootprints", &yard, {0, 0, 0}));
+  engine::GameObject& prints = ctx.Keep(Shapes::Point("Footprints", &yard, {0, 0, 0}));
+  engine::GameObject& dummyPrints = ctx.Keep(Shapes::Point("DummyFootprints", &yard, {0, 0, 0}));
   for (std::size_t i = 0; i < c.footprints.size(); ++i) {
     const float yaw = i % 2 == 0 ? -12.f : 12.f;  // left, right, left
-    Decal(ctx_, "Footprint" + std::to_string(i), prints.transform(), c.footprints[i], yaw);
+    Decal(ctx, "Footprint" + std::to_string(i), prints.transform(), c.footprints[i], yaw);
     engine::GameObject& dummy =
-        Decal(ctx_, "DummyFootprint" + std::to_string(i), dummyPrints.transform(), c.footprints[i], yaw);
+        Decal(ctx, "DummyFootprint" + std::to_string(i), dummyPrints.transform(), c.footprints[i], yaw);
     dummy.tag("Untagged");
     for (engine::Collider* zone : dummy.GetComponents<engine::Collider>()) zone->enabled(false);
   }
@@ -237,71 +260,83 @@ void TrellwickBuilder::Tutorial() {
   t.Footprints = &prints;
   t.DummyFootprints = &dummyPrints;
 
-  if (!ctx_.mess->smellPrefabs.empty()) {
+  if (!ctx.mess->smellPrefabs.empty()) {
     engine::GameObject& smell =
-        engine::Instantiate(ctx_.mess->smellPrefabs.front(), c.smell, engine::math::Identity(), &yard);
+        engine::Instantiate(ctx.mess->smellPrefabs.front(), c.smell, engine::math::Identity(), &yard);
     smell.name("PracticeSmell");
-    ctx_.Keep(smell);
+    ctx.Keep(smell);
     smell.SetActive(false);
     t.Smell = &smell;
   }
+}
 
-  // The repair practice: the first owned working machine.
-  engine::Transform& pointers = ctx_.Keep(Shapes::Point("TutorialPointers", &yard, {0, 0, 0})).transform();
-  t.RepairMachine = FirstOwnedWorkingMachine(ctx_.stations);
+// The repair practice (the first owned working machine), the 3D pointers and
+// the container's outline.
+void Pointers(TrellwickContext& ctx, T& t) {
+  const YardConfig& y = ctx.config.yard;
+  const SceneIndex& index = *ctx.index;
+  engine::Transform& pointers =
+      ctx.Keep(Shapes::Point("TutorialPointers", &ctx.yard->transform(), {0, 0, 0})).transform();
+  t.RepairMachine = FirstOwnedWorkingMachine(ctx.stations);
   if (Recycling_Mechine* m = t.RepairMachine) {
     const Vec3 over = m->RepairError ? m->RepairError->transform().position() : m->transform().position();
-    t.RepairMachineIndicator = &Pointer(ctx_, "RepairMachineIndicator", pointers, over + Vec3{0, 0.4f, 0});
+    t.RepairMachineIndicator = &Pointer(ctx, "RepairMachineIndicator", pointers, over + Vec3{0, 0.4f, 0});
   }
 
-  // The 3D pointers and the container's outline.
   const float hz = y.size.y / 2;
   if (t.ForSaleBoard)
-    t.SaleBoardPointer = &Pointer(ctx_, "SaleBoardPointer", pointers,
+    t.SaleBoardPointer = &Pointer(ctx, "SaleBoardPointer", pointers,
                                   t.ForSaleBoard->transform().position() + Vec3{0, 2.3f, 0});
   t.DoorPointer =
-      &Pointer(ctx_, "DoorPointer", pointers, {y.entrance.x, y.entrance.doorHeight + 0.4f, -hz + 1.f});
-  if (ctx_.counter)
+      &Pointer(ctx, "DoorPointer", pointers, {y.entrance.x, y.entrance.doorHeight + 0.4f, -hz + 1.f});
+  if (ctx.counter)
     t.CounterPointer =
-        &Pointer(ctx_, "CounterPointer", pointers,
-                 ctx_.counter->transform().position() + Vec3{0, ctx_.config.counter.size.y + 0.9f, 0});
+        &Pointer(ctx, "CounterPointer", pointers,
+                 ctx.counter->transform().position() + Vec3{0, ctx.config.counter.size.y + 0.9f, 0});
   if (engine::GameObject* bin = index.Find("GarbageContainer0")) {
     t.GarbagePointer =
-        &Pointer(ctx_, "GarbagePointer", pointers, bin->transform().position() + Vec3{0, 1.6f, 0});
+        &Pointer(ctx, "GarbagePointer", pointers, bin->transform().position() + Vec3{0, 1.6f, 0});
     if (const auto* box = bin->GetComponent<engine::BoxCollider>()) {
-      engine::GameObject& outline = ctx_.Keep(Shapes::Box("GarbageOutline", &bin->transform(), box->center(),
-                                                          box->size() * kOutlineGrowth, kOutlineColor));
+      engine::GameObject& outline = ctx.Keep(Shapes::Box("GarbageOutline", &bin->transform(), box->center(),
+                                                         box->size() * kOutlineGrowth, kOutlineColor));
       outline.SetActive(false);
       t.GarbageOutline = &outline;
     }
   }
+}
 
-  // The door zone.
-  engine::GameObject& zone = ctx_.Keep(Shapes::Point("DoorZone", &yard, {y.entrance.x, 0, -hz}));
+// The door zone, and the HUD's door button, which does nothing while the
+// tutorial moves the doors.
+void DoorZone(TrellwickContext& ctx) {
+  const YardConfig& y = ctx.config.yard;
+  engine::GameObject& zone =
+      ctx.Keep(Shapes::Point("DoorZone", &ctx.yard->transform(), {y.entrance.x, 0, -y.size.y / 2}));
   Shapes::AddBoxCollider(zone, {y.entrance.width + 1, y.entrance.doorHeight, 4},
                          {0, y.entrance.doorHeight / 2, 0})
       .isTrigger(true);
   zone.AddComponent<TutorialTrigger>();
-  Bind(*hud.DoorButton, *ctx_.store, [](Recycling_Manager& store) {
+  Bind(*ctx.hud->DoorButton, *ctx.store, [](Recycling_Manager& store) {
     if (!store.IsTutorial) store.ShopStatus(!store.isShopOpen);
   });
+}
 
-  // The banner, the Skip button and the control hints. The first two are
-  // the last row of the HUD's left column (HudLayout.h), left of the
-  // register's monitor and above the joystick, so the Skip button covers
-  // nothing a step asks for; the banner takes no pointer.
+// The banner, the Skip button and the control hints. The first two are the
+// last row of the HUD's left column (HudLayout.h), left of the register's
+// monitor and above the joystick, so the Skip button covers nothing a step
+// asks for; the banner takes no pointer.
+void BannerAndHints(TrellwickContext& ctx, engine::GameObject& root, T& t) {
   namespace column = hud_layout::left_column;
-  engine::Transform& main = ctx_.mainCanvas->transform();
-  engine::Image& banner = ctx_.Keep(UI::Panel(
+  engine::Transform& main = ctx.mainCanvas->transform();
+  engine::Image& banner = ctx.Keep(UI::Panel(
       "objective", main, hud_layout::InRow(column::Tutorial, column::kBannerLeft, column::kBannerWidth),
       palette::Panel));
   banner.raycastTarget(false);
   banner.gameObject().AddComponent<engine::Animator>();
-  t.objText = &ctx_.Keep(UI::Label("objText", banner.transform(), Layout::Fill(12), "", 34));
+  t.objText = &ctx.Keep(UI::Label("objText", banner.transform(), Layout::Fill(12), "", 34));
   banner.gameObject().SetActive(false);
   t.objective = &banner.gameObject();
 
-  engine::Button& skip = ctx_.Keep(UI::Button(
+  engine::Button& skip = ctx.Keep(UI::Button(
       "SkipBtn", main,
       hud_layout::InRow({column::Tutorial.top, column::kSkipHeight}, column::kLeft, column::kSkipWidth),
       "Skip", palette::Secondary, 24));
@@ -309,29 +344,23 @@ void TrellwickBuilder::Tutorial() {
   t.SkipBtn = &skip;
   root.AddComponent<ShownWhileTutorial>().objects.emplace_back(&skip.gameObject());
 
-  engine::Transform& controls = index.Find("FPController")->transform();
-  t.CamTutorial = &Hint(ctx_, "CamTutorial", controls, Layout::At(anchor::Right, {-200, 0}, {560, 160}),
+  engine::Transform& controls = ctx.index->Find("FPController")->transform();
+  t.CamTutorial = &Hint(ctx, "CamTutorial", controls, Layout::At(anchor::Right, {-200, 0}, {560, 160}),
                         "Drag here to look around");
-  t.MoveTutorial = &Hint(ctx_, "MoveTutorial", controls,
-                         Layout::At(anchor::BottomLeft, {60, 400}, {420, 110}), "Drag the stick to walk");
-  t.Joystick = index.Find("Joystick");
-  t.SprintButton = index.Find("SprintButton");
+  t.MoveTutorial = &Hint(ctx, "MoveTutorial", controls, Layout::At(anchor::BottomLeft, {60, 400}, {420, 110}),
+                         "Drag the stick to walk");
+}
 
-  // The buttons and lists the steps switch.
-  t.StoreButton = ButtonNamed(index, "CatalogueTab");
-  t.AdsButton = ButtonNamed(index, "AdvertsTab");
-  t.RentButton = ButtonNamed(index, "BillsTab");
-  t.BroomButton = ButtonNamed(index, "BroomToolButton");
-  t.SprayButton = ButtonNamed(index, "SprayToolButton");
-  t.WrenchButton = ButtonNamed(index, "WrenchToolButton");
-  t.adItemButton = ButtonNamed(index, "AdvertButton0");
+// The buttons held back and the lists whose scrolling the steps switch.
+void HeldBack(TrellwickContext& ctx, T& t) {
+  const SceneIndex& index = *ctx.index;
   t.buttonsTodisable = Buttons(index, {"pauseButton", "TabletButton", "AdvertsTab", "BillsTab"});
   t.otherButtons = Buttons(index, {"MembershipTab", "CatalogueTab", "SkipWaitBtn", "PlaceAdBtn",
                                    "SkipTimeBtn", "FreeCashBtn", "UnlockWithADBtn"});
   t.StoreScroll = index.Get<engine::ScrollRect>("CatalogueList");
   t.AdScroll = index.Get<engine::ScrollRect>("AdvertsList");
   // Board 0's card is the one to press: the groups hold the other cards back.
-  for (std::size_t i = 1; i < ctx_.config.billboards.size(); ++i) {
+  for (std::size_t i = 1; i < ctx.config.billboards.size(); ++i) {
     engine::GameObject* card = index.Find("AdvertItem" + std::to_string(i));
     if (!card) continue;
     auto& group = card->AddComponent<engine::CanvasGroup>();
@@ -340,41 +369,44 @@ void TrellwickBuilder::Tutorial() {
     group.enabled(false);
     t.adItems.push_back(&group);
   }
+}
 
-  // The hint fingers, on the widgets they point at. The first catalogue row
-  // and the first bill are made at run time: their fingers lie in the lists
-  // where those rows' buttons come.
-  t.interactFinger = &FingerOn(ctx_, "interactFinger", &hud.interactButton->gameObject());
-  t.membershipFinger = &FingerOn(ctx_, "membershipFinger", index.Find("PaperButton"));
-  t.ADItemFinger = &FingerOn(ctx_, "ADItemFinger", index.Find("AdvertButton0"));
-  t.PurchaseFinger = &FingerOn(ctx_, "PurchaseFinger", &hud.PurchaseBtn->gameObject());
-  t.DoorFinger = &FingerOn(ctx_, "DoorFinger", &hud.DoorButton->gameObject());
-  t.StoreFinger = &FingerOn(ctx_, "StoreFinger", index.Find("CatalogueTab"));
-  t.AdsFinger = &FingerOn(ctx_, "AdsFinger", index.Find("AdvertsTab"));
-  t.RentFinger = &FingerOn(ctx_, "RentFinger", index.Find("BillsTab"));
-  t.toolsBtnFinger = &FingerOn(ctx_, "toolsBtnFinger", &hud.ToolsButton->gameObject());
-  t.BroomButtonFinger = &FingerOn(ctx_, "BroomButtonFinger", index.Find("BroomToolButton"));
-  t.SprayButtonFinger = &FingerOn(ctx_, "SprayButtonFinger", index.Find("SprayToolButton"));
-  t.WrenchButtonFinger = &FingerOn(ctx_, "WrenchButtonFinger", index.Find("WrenchToolButton"));
+// The hint fingers on the widgets they point at. The first catalogue row and
+// the first bill are made at run time: their fingers lie in the lists where
+// those rows' buttons come.
+void Fingers(TrellwickContext& ctx, T& t) {
+  const SceneIndex& index = *ctx.index;
+  for (const FingerPlacement& f : kFingers) t.*f.field = &FingerOn(ctx, f.name, index.Find(f.widget));
   // Catalogue cards are 225 x 260 px, 10 px apart; a card's buy button sits
   // at its bottom centre. Bill rows are 70 px high, 8 px apart, their pay
   // button at the right end.
+  engine::Transform& main = ctx.mainCanvas->transform();
   engine::GameObject* catalogue = index.Find("CatalogueList");
-  t.itemFinger = &Finger(ctx_, "itemFinger", catalogue ? catalogue->transform() : main,
+  t.itemFinger = &Finger(ctx, "itemFinger", catalogue ? catalogue->transform() : main,
                          Layout::At(anchor::TopLeft, {10 + 112.5f - kFingerSize.x / 2, -140}, kFingerSize));
   engine::GameObject* billsList = index.Find("BillsList");
-  t.RentItemFinger = &Finger(ctx_, "RentItemFinger", billsList ? billsList->transform() : main,
+  t.RentItemFinger = &Finger(ctx, "RentItemFinger", billsList ? billsList->transform() : main,
                              Layout::At(anchor::TopRight, {-240, 0}, kFingerSize));
+}
 
-  // Camera guidance.
+}  // namespace
+
+void TrellwickBuilder::Tutorial() {
+  const SceneIndex& index = *ctx_.index;
+  engine::GameObject& root = ctx_.Keep(engine::CreateObject("Tutorial"));
+  auto& t = root.AddComponent<TutorialManager>();
+  t.isTurtorial_1 = true;
+
+  for (const ObjectLookup& o : kSceneObjects) t.*o.field = index.Find(o.name);
+  for (const ButtonLookup& b : kSceneButtons) t.*b.field = ButtonNamed(index, b.name);
+  PracticeMess(ctx_, t);
+  Pointers(ctx_, t);
+  DoorZone(ctx_);
+  BannerAndHints(ctx_, root, t);
+  HeldBack(ctx_, t);
+  Fingers(ctx_, t);
   t.cameraLook = ctx_.player->GetComponent<engine::TouchLook>();
-  t.CamBlock = index.Find("CamBlock");
-
-  // What covers the game stays over the banner and the Skip button, in its
-  // own order.
-  for (const char* name : {"PausePanel", "ChangePanel", "Ad_Break_Panel", "TabletBackdrop", "PurchasePanel",
-                           "NotEnoughCashError", "Loading"})
-    DrawOnTop(index.Find(name));
+  for (const char* name : kDrawnOverTheBanner) UI::DrawOnTop(index.Find(name));
 }
 
 }  // namespace game::scenes

@@ -90,4 +90,13 @@ engine::InputField& UiFactory::Input(std::string name, engine::Transform& parent
   return field;
 }
 
+void UiFactory::DrawOnTop(engine::GameObject* go) {
+  if (!go) return;
+  engine::Transform& t = go->transform();
+  engine::Transform* parent = t.parent();
+  if (!parent) return;
+  t.SetParent(nullptr, false);
+  t.SetParent(parent, false);
+}
+
 }  // namespace game::scenes

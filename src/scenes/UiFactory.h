@@ -67,6 +67,9 @@ class UiFactory {
   // characterLimit 0: no limit.
   static engine::InputField& Input(std::string name, engine::Transform& parent, const Layout& layout,
                                    int characterLimit = 0);
+  // Draws the object after its siblings (the last child is drawn, and
+  // picked, on top); nothing for a missing object or a root.
+  static void DrawOnTop(engine::GameObject* go);
 };
 
 }  // namespace game::scenes

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "clock/TimeManager.h"
+#include "core/Show.h"
 #include "core/Singleton.h"
 #include "core/Types.h"
 #include "engine/platform/Platform.h"
@@ -46,13 +47,6 @@ SubscriptionType TypeOfDraw(int r) {
   if (r <= 2) return SubscriptionType::Paper;
   if (r <= 4) return SubscriptionType::Metal;
   return SubscriptionType::Plastic;
-}
-
-void Show(engine::GameObject* go, bool on) {
-  if (go) go->SetActive(on);
-}
-void Show(engine::Button* b, bool on) {
-  if (b) b->gameObject().SetActive(on);
 }
 
 void Play(SfxManager::Clip SfxManager::*clip) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "core/Show.h"
 #include "engine/anim/Animator.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/render/SkinnedMeshRenderer.h"
@@ -21,16 +22,18 @@ constexpr int kMemberValue = 4;          // ... equals this
 constexpr float kFeeDelaySeconds = 4.f;  // game seconds from start-up to a member's fee
 constexpr float kFeeBase = 10.f;         // a member's fee: 10, 15 or 20
 constexpr float kFeePerType = 5.f;
-constexpr float kLeaveSeconds = 10.f;     // removal delay of a leaving customer
+constexpr float kLeaveSeconds = 10.f;    // removal delay of a leaving customer
+constexpr float kChangingSeconds = 3.f;  // game seconds in a changing room before the outfit changes
+constexpr float kHelmetSeconds = 2.f;    // game seconds at a rack before the helmet is on
+constexpr float kStepAwaySeconds =
+    1.f;  // game seconds from the change (or the helmet) to freeing the station
+constexpr float kCrushHalfSeconds =
+    10.f;  // game seconds of each half of a crushing run; the smell roll between
 constexpr float kExerciseVariant = 0.1f;  // "excersice" at the end of the working blend
 constexpr float kSmellHeight = 1.5f;      // metres above the customer
 constexpr int kSmellDraw = 4;             // a smell in one crushing run out of four
 constexpr const char* kBlend = "Blend";
 constexpr const char* kExercise = "excersice";
-
-void Show(engine::GameObject* go, bool on) {
-  if (go) go->SetActive(on);
-}
 
 void ShowAll(const std::vector<engine::GameObject*>& objects, bool on) {
   for (engine::GameObject* go : objects) Show(go, on);
@@ -255,9 +258,12 @@ void Customer::BlendTo(float to) { StartRoutine(PlayAnimation(to, 0.f)); }
 engine::Routine Customer::PlayAnimation(float to, float ex) {
   if (!animator) co_return;
   const float start = animator->GetFloat(kBlend);
-  float t = 0;
-  while (t < duration) {
-    t += engine::time().deltaTime();
+  // A deadline in game seconds, counted from the start of the frame the
+  // blend begins in (that frame's step is the blend's first).
+  const engine::Time& clock = engine::time();
+  const double began = clock.time() - clock.deltaTime();
+  for (float t = 0; t < duration;) {
+    t = static_cast<float>(clock.time() - began);
     animator->SetFloat(kBlend, start + std::clamp(t / duration, 0.f, 1.f) * (to - start));
     co_await engine::NextFrame();
   }
@@ -267,7 +273,7 @@ engine::Routine Customer::PlayAnimation(float to, float ex) {
 
 engine::Routine Customer::ChangeClothes(Recycling_Mechine* room) {
   BlendTo(idle);
-  co_await engine::Wait(3.f);
+  co_await engine::Wait(kChangingSeconds);
   if (returning) {
     if (skinnedMeshRenderer) skinnedMeshRenderer->material(backupOutfit);
     Show(Jecket, false);
@@ -275,7 +281,7 @@ engine::Routine Customer::ChangeClothes(Recycling_Mechine* room) {
   } else {
     Show(Jecket, true);
   }
-  co_await engine::Wait(1.f);
+  co_await engine::Wait(kStepAwaySeconds);
   room->isOccupied = false;
   if (returning)
     CustomerDone(kLeaveSeconds);
@@ -285,13 +291,13 @@ engine::Routine Customer::ChangeClothes(Recycling_Mechine* room) {
 
 engine::Routine Customer::WearHelmet(Recycling_Mechine* rack) {
   BlendTo(idle);
-  co_await engine::Wait(2.f);
+  co_await engine::Wait(kHelmetSeconds);
   if (skinnedMeshRenderer) {
     backupOutfit = skinnedMeshRenderer->material();
     skinnedMeshRenderer->material(gymOutfit);
   }
   Show(Helmet, true);
-  co_await engine::Wait(1.f);
+  co_await engine::Wait(kStepAwaySeconds);
   rack->isOccupied = false;
   MoveToMachine();
 }
@@ -308,7 +314,7 @@ engine::Routine Customer::Start_Crushing(Recycling_Mechine* mach) {
     engine::log().Error("........");
   }
   ShowAll(mach->thingToOff, false);
-  co_await engine::Wait(10.f);
+  co_await engine::Wait(kCrushHalfSeconds);
   if (engine::rng().Range(0, kSmellDraw) == 0) {
     const GarbageHandler* mess = GarbageHandler::Instance;
     if (mess && !mess->smellPrefabs.empty() && mess->smellPrefabs.front())
@@ -316,7 +322,7 @@ engine::Routine Customer::Start_Crushing(Recycling_Mechine* mach) {
                           transform().position() + engine::Vec3(0, kSmellHeight, 0), engine::math::Identity(),
                           &transform());
   }
-  co_await engine::Wait(10.f);
+  co_await engine::Wait(kCrushHalfSeconds);
   ShowAll(mach->thingToOff, true);
   mach->health(mach->health() - 1);
   mach->isOccupied = false;

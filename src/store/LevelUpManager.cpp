@@ -9,6 +9,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "player/GarbageHandler.h"
+#include "services/FirebaseManager.h"
 #include "store/CashCounterManager.h"
 #include "store/Recycling_Manager.h"
 #include "ui/ShopManager.h"
@@ -24,6 +25,13 @@ constexpr int kExpansionLevel = 2;          // internal level whose arrival open
 constexpr float kExpansionGarbage = 0.55f;  // meter fill the new area brings in
 constexpr float kFillSeconds = 0.5f;        // the bar's slide, game seconds
 constexpr const char* kLevelUpNotice = "Reached New Level!";
+
+// The analytics manager's level event, when the package is there.
+void LogLevel(pkg::LevelStatus status, int displayedLevel) {
+  if (pkg::FirebaseManager* analytics = pkg::FirebaseManager::IfExists())
+    analytics->logLevelProgression(status, pkg::LevelType::Classic, displayedLevel,
+                                   pkg::LevelFailReason::NotApplicable);
+}
 
 }  // namespace
 
@@ -59,6 +67,7 @@ void LevelUpManager::Xp(int v) {
 }
 
 void LevelUpManager::LevelUp() {
+  LogLevel(pkg::LevelStatus::LevelComplete, Level() + 1);
   Level(Level() + 1);
   if (CashCounterManager* counter = CashCounterManager::Instance) counter->updateMemberShip();
   if (UIManager* ui = UIManager::instance) ui->showNotification(kLevelUpNotice);
@@ -97,6 +106,9 @@ void LevelUpManager::updateUI() {
   if (LevelText) LevelText->text(engine::Str("Level ", level + 1));
 }
 
-void LevelUpManager::Start() { updateUI(); }
+void LevelUpManager::Start() {
+  updateUI();
+  LogLevel(pkg::LevelStatus::LevelStart, Level() + 1);
+}
 
 }  // namespace game

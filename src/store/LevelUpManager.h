@@ -16,6 +16,9 @@
 //  3. the HUD: the bar's fill slides in 0.5 game seconds to Xp / Threshold(Level),
 //     XpText "<Xp> / <Threshold(Level)>", LevelText "Level <Level + 1>".
 // Writing 0 (or anything below t) only saves and refreshes the HUD.
+// Analytics, when the package's analytics manager exists: "LevelComplete"
+// with the level being completed (as the player sees it) before each
+// level-up's rise, and "LevelStart" with the level held at start-up.
 #include <vector>
 
 #include "engine/object/World.h"

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "core/Show.h"
 #include "core/Singleton.h"
 #include "core/Types.h"
 #include "engine/anim/Animator.h"
@@ -29,10 +30,6 @@ constexpr float kTrashGuideSeconds = 1.f;       // wait before turning to the ca
 constexpr float kAlignedCosine = 0.999999f;     // |dot| above this: the rotations are the same
 constexpr float kDegreesPerRadian = 57.29578f;
 
-void Shown(engine::GameObject* go, bool on) {
-  if (go) go->SetActive(on);
-}
-
 bool TutorialRuns() {
   const Recycling_Manager* store = Recycling_Manager::instance;
   return store && store->IsTutorial;
@@ -57,21 +54,21 @@ void TutorialManager::Continue() {
 }
 
 void TutorialManager::pickedTrash() {
-  Shown(GarbageOutline, true);
-  Shown(GarbagePointer, true);
+  Show(GarbageOutline, true);
+  Show(GarbagePointer, true);
   if (isTurtorial_1) Guide(GarbagePointer, kTrashGuideSeconds);
 }
 
 void TutorialManager::ItemTrashed() {
-  Shown(GarbageOutline, false);
-  Shown(GarbagePointer, false);
+  Show(GarbageOutline, false);
+  Show(GarbagePointer, false);
   ++trashCounter;
   if (isTurtorial_1) Guide(DoorPointer, kTrashGuideSeconds);
   if (trashCounter == kTrashToClear) Continue();
 }
 
 engine::Routine TutorialManager::RotateCameraToPoint(engine::Transform* pos, float wait) {
-  Shown(CamBlock, true);
+  Show(CamBlock, true);
   co_await engine::Wait(wait);
   target = pos;
   hasReachedTarget = false;
@@ -149,7 +146,7 @@ void TutorialManager::Update() {
   if (!body || !target) {
     // Nothing to turn: the guidance ends rather than block the look for good.
     hasReachedTarget = true;
-    Shown(CamBlock, false);
+    Show(CamBlock, false);
     return;
   }
   engine::Transform& turned = body->transform();
@@ -163,7 +160,7 @@ void TutorialManager::Update() {
     turned.rotation(engine::math::Slerp(current, desired, rotationSpeed * engine::time().deltaTime()));
   } else {
     hasReachedTarget = true;
-    Shown(CamBlock, false);
+    Show(CamBlock, false);
   }
 }
 

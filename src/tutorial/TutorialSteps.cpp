@@ -1,6 +1,7 @@
 #include "tutorial/TutorialSteps.h"
 
 #include "clock/TimeManager.h"
+#include "core/Show.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Button.h"
@@ -39,28 +40,21 @@ constexpr float kFingerScale = 0.5f;
 constexpr float kFingerGrowSeconds = 0.5f;
 constexpr float kFingerDelaySeconds = 3.f;
 
-void Shown(engine::GameObject* go, bool on) {
-  if (go) go->SetActive(on);
-}
-void Shown(engine::Component* c, bool on) {
-  if (c) c->gameObject().SetActive(on);
-}
-
 TutorialAction Show(ObjectField f) {
-  return [f](T& t) { Shown(t.*f, true); };
+  return [f](T& t) { game::Show(t.*f, true); };
 }
 TutorialAction Hide(ObjectField f) {
-  return [f](T& t) { Shown(t.*f, false); };
+  return [f](T& t) { game::Show(t.*f, false); };
 }
 TutorialAction Hide(ButtonField f) {
-  return [f](T& t) { Shown(t.*f, false); };
+  return [f](T& t) { game::Show(t.*f, false); };
 }
 
 // A widget of the HUD shown or hidden (a button: its object).
 template <class W>
 TutorialAction HudShown(W* UIManager::*f, bool on) {
   return [f, on](T&) {
-    if (UIManager* ui = UIManager::instance) Shown(ui->*f, on);
+    if (UIManager* ui = UIManager::instance) game::Show(ui->*f, on);
   };
 }
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/Format.h"
+#include "core/Show.h"
 #include "core/Singleton.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -16,10 +17,6 @@
 namespace game {
 
 namespace {
-
-void Show(engine::GameObject* go, bool on) {
-  if (go) go->SetActive(on);
-}
 
 // The pay button exactly while unpaid, the paid marker exactly when paid.
 void ShowState(BillItem& row, bool paid) {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/Show.h"
 #include "core/Singleton.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/ui/Image.h"
@@ -20,10 +21,6 @@ std::string StatusKey(int board) { return engine::Str("BillBoardStatus", board);
 template <class T>
 T* At(const std::vector<T*>& list, std::size_t i) {
   return i < list.size() ? list[i] : nullptr;
-}
-
-void Show(engine::GameObject* go) {
-  if (go) go->SetActive(true);
 }
 
 }  // namespace
@@ -49,9 +46,9 @@ void MarketingManager::updateBillBoards() {
       if (engine::Text* t = At(TabbillBoardPricesText, i)) t->text(label);
     }
     if (engine::prefs().GetInt(StatusKey(static_cast<int>(i)), 0) != 1) continue;
-    Show(billBoardAd[i]);
-    Show(At(purchased, i));
-    Show(At(Tabpurchased, i));
+    Show(billBoardAd[i], true);
+    Show(At(purchased, i), true);
+    Show(At(Tabpurchased, i), true);
     if (i < billBoardAdSprites.size()) {
       if (engine::Image* img = At(billBoardimgs, i)) img->sprite(billBoardAdSprites[i]);
       if (engine::Image* img = At(TabbillBoardimgs, i)) img->sprite(billBoardAdSprites[i]);

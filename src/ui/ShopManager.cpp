@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/Format.h"
+#include "core/Show.h"
 #include "core/Singleton.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -19,10 +20,6 @@ namespace game {
 namespace {
 
 constexpr float kSetupDelaySeconds = 2.f;  // game seconds: the stations have read their saves by then
-
-void Show(engine::GameObject* go, bool on) {
-  if (go) go->SetActive(on);
-}
 
 bool Owned(const ShopItem& row) { return row.machine && row.machine->isPurchased; }
 

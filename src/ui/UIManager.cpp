@@ -5,6 +5,7 @@
 
 #include "clock/TimeManager.h"
 #include "core/Format.h"
+#include "core/Show.h"
 #include "core/Singleton.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/tween/Tween.h"
@@ -28,10 +29,6 @@ constexpr std::string_view kLogoKey = "Logo";
 constexpr std::string_view kStoreNameKey = "RecycleStore";
 constexpr std::string_view kDefaultStoreName = "Junkyard";
 constexpr float kSkipMorning = 8.5f;  // hours: the clock after a skipped night
-
-void Show(engine::GameObject* go, bool on) {
-  if (go) go->SetActive(on);
-}
 
 // Hides an object when it goes out of scope, unless it has been destroyed.
 struct HideOnExit {

@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "core/Format.h"
+#include "core/Show.h"
 #include "core/Types.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -29,10 +30,6 @@ namespace {
 
 constexpr int kPurchaseXp = 10;        // points for a station bought
 constexpr float kFreeCashReward = 50;  // cash of the free-cash video
-
-void Show(engine::GameObject* go, bool on) {
-  if (go) go->SetActive(on);
-}
 
 // Replaces every listener of the button by `action` (by none when empty).
 void Bind(engine::Button* button, std::function<void()> action) {

@@ -493,7 +493,7 @@ int Run(const app::WindowRun& run, std::ostream& out, std::ostream& err) {
            sum.swap + t.swap,     sum.total + t.total};
     ++frames;
   }
-  if (run.verbose && frames > 0) {
+  if (run.session.verbose && frames > 0) {
     const double n = static_cast<double>(frames);
     err << "junkyard: " << frames << " frames, mean ms: events " << sum.events / n << ", step "
         << sum.step / n << ", render list " << sum.renderList / n << ", UI list " << sum.uiList / n << ", 3D "

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -76,9 +77,9 @@ TEST(App, FlagsThatEndTheRunBeforeAGame) {
 
 TEST(App, HelpExplainsEveryFlag) {
   const AppRun r = RunWith({"--help"});
-  for (const char* flag :
-       {"--help", "--headless", "--days", "--seed", "--data-dir", "--fresh", "--no-bot", "--verbose",
-        "--window", "--size", "--mute", "--bot", "--frames", "--screenshot", "--dump-ui"}) {
+  for (const char* flag : {"--help", "--headless", "--days", "--seed", "--data-dir", "--fresh", "--no-bot",
+                           "--verbose", "--sandbox", "--offline", "--remote-config", "--window", "--size",
+                           "--mute", "--bot", "--frames", "--screenshot", "--dump-ui"}) {
     SCOPED_TRACE(flag);
     const std::size_t at = r.out.find(std::string("  ") + flag);
     ASSERT_NE(at, std::string::npos) << r.out;
@@ -108,6 +109,68 @@ TEST(App, EverySessionOfARunHasItsOwnSeed) {
 }
 
 class AppRunTest : public app_test::RunTest {};
+
+// A profile or remote document the run cannot use stops it before any game,
+// in one line that names the file and the fault.
+TEST_F(AppRunTest, AFaultySandboxProfileOrRemoteDocumentIsRefusedBeforeTheGame) {
+  const fs::path dir = SaveDir("refused");
+  scenes_test::TempDir files;
+  const std::string profile = files.Write("bad.json", R"({"max":{"init":[{"latency":-3}]}})");
+  const std::string remote = files.Write("remote.json", R"({"AdsConfig": 12})");
+  struct Case {
+    std::vector<std::string> args;
+    std::string fragment;
+  };
+  for (const Case& c :
+       {Case{{"--sandbox", profile}, profile + ": max.init[0].latency: -3 is outside"},
+        Case{{"--sandbox", (files.path() / "none.json").string()}, "none.json: cannot open"},
+        Case{{"--remote-config", remote}, "remote.json: AdsConfig: expected a text value"},
+        Case{{"--remote-config", (files.path() / "gone.json").string()}, "gone.json: no such file"}}) {
+    std::vector<std::string> args = c.args;
+    args.insert(args.end(), {"--no-bot", "--days", "1"});
+    const AppRun r = Run(dir, args);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find(c.fragment), std::string::npos) << r.err;
+    EXPECT_EQ(Count(r.err, '\n'), 1u) << r.err;
+    EXPECT_TRUE(DayLines(r.out).empty());
+  }
+}
+
+// Each day is an app start: the package counts it, dates the first one and
+// records its events per session in analytics.jsonl.
+TEST_F(AppRunTest, EverySessionIsCountedAndRecordedWithItsDayOfPlay) {
+  const fs::path dir = SaveDir("sessions");
+  WriteSave(dir, kBusyStore);
+  ASSERT_EQ(Run(dir, {"--no-bot", "--days", "3"}).status, 0);
+  const app_test::Table save = ReadSave(dir);
+  EXPECT_EQ(save.at("SDKsessionNumber").i, 3);
+  EXPECT_EQ(save.at("FirstSessionDate").s, "2024-01-01T00:00:00");
+  EXPECT_EQ(save.at("EnableNoInternetCheck").i, 1);
+
+  std::ifstream in(dir / "analytics.jsonl");
+  std::vector<nlohmann::json> starts;
+  for (std::string line; std::getline(in, line);) {
+    const nlohmann::json e = nlohmann::json::parse(line);
+    EXPECT_EQ(e.at("sink"), "Firebase");
+    EXPECT_GE(e.at("t").get<double>(), 0);
+    if (e.at("event") == "LevelStart") starts.push_back(e);
+  }
+  ASSERT_EQ(starts.size(), 3u);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(starts[static_cast<std::size_t>(i)].at("session"), i + 1);
+    EXPECT_EQ(starts[static_cast<std::size_t>(i)].at("params").at("CurrentDay"), std::to_string(i));
+  }
+}
+
+TEST_F(AppRunTest, OfflineTheGameIsPlayedAndNothingReachesFirebase) {
+  const fs::path dir = SaveDir("offline");
+  WriteSave(dir, kBusyStore);
+  const AppRun r = Run(dir, {"--no-bot", "--days", "1", "--offline"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(DayLines(r.out).size(), 1u);
+  EXPECT_FALSE(fs::exists(dir / "analytics.jsonl"));
+  EXPECT_EQ(ReadSave(dir).at("SDKsessionNumber").i, 1);
+}
 
 TEST_F(AppRunTest, EachDayPrintsItsLineAndTheRunASummary) {
   const fs::path dir = SaveDir("lines");

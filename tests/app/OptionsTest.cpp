@@ -43,6 +43,15 @@ TEST(Options, ReadsTheWindowsFlags) {
   EXPECT_FALSE(d.options.watch) << "in the window a person plays unless --bot";
 }
 
+TEST(Options, ReadsThePackagesServiceFlags) {
+  auto r = ParseOptions({"--sandbox", "slow.json", "--offline", "--remote-config=remote.json"});
+  ASSERT_TRUE(r.error.empty()) << r.error;
+  EXPECT_EQ(r.options.sandbox, "slow.json");
+  EXPECT_TRUE(r.options.offline);
+  EXPECT_EQ(r.options.remoteConfig, "remote.json");
+  EXPECT_FALSE(ParseOptions({}).options.offline);
+}
+
 TEST(Options, RefusesBadInputWithAMessage) {
   struct Case {
     std::vector<std::string> args;
@@ -63,7 +72,10 @@ TEST(Options, RefusesBadInputWithAMessage) {
                                          {{"--size", "99999x720"}, "to 7680x4320"},
                                          {{"--frames", "-3"}, "--frames needs"},
                                          {{"--screenshot", ""}, "needs a file name"},
-                                         {{"--dump-ui="}, "needs a file name"}}) {
+                                         {{"--dump-ui="}, "needs a file name"},
+                                         {{"--sandbox", ""}, "--sandbox needs a profile file"},
+                                         {{"--remote-config"}, "--remote-config needs a value"},
+                                         {{"--offline=1"}, "takes no value"}}) {
     auto r = ParseOptions(c.args);
     EXPECT_NE(r.error.find(c.fragment), std::string::npos) << "got: " << r.error;
   }
@@ -71,7 +83,8 @@ TEST(Options, RefusesBadInputWithAMessage) {
 
 TEST(Options, UsageListsEveryFlag) {
   const std::string u = app::Usage("junkyard");
-  for (const char* f :
-       {"--help", "--headless", "--days", "--seed", "--data-dir", "--fresh", "--no-bot", "--verbose"})
+  for (const char* f : {"--help", "--headless", "--days", "--seed", "--data-dir", "--fresh", "--no-bot",
+                        "--verbose", "--sandbox", "--offline", "--remote-config", "--window", "--size",
+                        "--mute", "--bot", "--frames", "--screenshot", "--dump-ui"})
     EXPECT_NE(u.find(f), std::string::npos) << f;
 }

@@ -127,8 +127,8 @@ inline void WriteSave(const fs::path& dataDir, const Preset& values) {
 // customers every morning.
 inline const Preset kBusyStore{{"IsTutorial", 1}, {"CustomerMultiplier", 5.f}};
 
-// A copy of the shipped yard under `dir` with some settings changed (a JSON
-// merge patch), made the asset folder for the guard's life.
+// A copy of the shipped assets under `dir` with some settings of the yard
+// changed (a JSON merge patch), made the asset folder for the guard's life.
 class YardOverride {
  public:
   YardOverride(const fs::path& dir, const nlohmann::json& patch) {
@@ -137,6 +137,8 @@ class YardOverride {
         nlohmann::json::parse(in, nullptr, /*allow_exceptions=*/true, /*ignore_comments=*/true);
     yard.merge_patch(patch);
     fs::create_directories(dir);
+    fs::copy(game::scenes::AssetDir(), dir,
+             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
     std::ofstream(dir / "trellwick.json") << yard.dump(2);
     override_.emplace(dir.string());
   }

@@ -7,7 +7,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -158,6 +160,29 @@ TEST_F(ScriptedPlayerRun, AMonthFromANewGameReachesTheExpansionPaysEveryBillAndN
   int served = 0;
   for (const Day& d : r.days) served += d.served;
   EXPECT_GT(served, kDays * 4) << "the register was served every day";
+
+  // The analytics record tells the same story: each session starts at the
+  // level the last one ended on, and every level is completed once, in order.
+  std::ifstream record(saves_.path() / "month" / "analytics.jsonl");
+  int session = 0, level = 1, completed = 0;
+  for (std::string line; std::getline(record, line);) {
+    const nlohmann::json e = nlohmann::json::parse(line);
+    const std::string event = e.at("event");
+    if (event != "LevelStart" && event != "LevelComplete") continue;
+    const int number = e.at("params").at("LevelNo");
+    SCOPED_TRACE(line);
+    if (event == "LevelStart") {
+      EXPECT_EQ(e.at("session").get<int>(), ++session);
+      EXPECT_EQ(number, level);
+    } else {
+      EXPECT_EQ(e.at("session").get<int>(), session);
+      EXPECT_EQ(number, level++);
+      ++completed;
+    }
+  }
+  EXPECT_EQ(session, kDays);
+  EXPECT_EQ(level, save.at("level").i + 1);
+  EXPECT_GE(completed, kExpansionLevel - 1);
 }
 
 TEST_F(ScriptedPlayerRun, TheSameSeedPlaysTheSameDaysAndAnotherSeedOthers) {

@@ -9,6 +9,9 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "player/GarbageHandler.h"
+#include "sdk/Firebase.h"
+#include "sdk/Sandbox.h"
+#include "services/FirebaseManager.h"
 #include "store/CashCounterManager.h"
 #include "store/LevelUpManager.h"
 #include "store/StoreFixture.h"
@@ -237,3 +240,27 @@ INSTANTIATE_TEST_SUITE_P(Tables, LevelUpTables,
                                          TableCase{{}, 0, 3, 3, 0},           // no table: 1 point a level
                                          TableCase{{0, 10}, 0, 2, 2, 0},      // a zero entry: 1 point
                                          TableCase{{10, 20}, 0, -5, 0, -5}));  // nothing to level on
+
+// The level events go to the package's analytics manager when there is one:
+// LevelStart with the level held at start, LevelComplete with the level
+// being left, before each rise.
+TEST_F(LevelUp, ReportsTheLevelsStartedAndCompletedToTheAnalyticsManager) {
+  sdk::Sandbox& services = world().Install<sdk::Sandbox>(sdk::SandboxOptions{.profile = sdk::Immediate()});
+  pkg::FirebaseManager::Instance()._FirebaseOkToUse = true;
+  Build({10, 20}, /*xp=*/0, /*level=*/0);
+  levels->Xp(25);
+  levels->Xp(levels->Xp() + 10);  // 15 of 20: no level-up
+  std::vector<std::pair<std::string, long long>> events;
+  for (const sdk::RecordEntry& e : services.record().entries())
+    events.emplace_back(e.event, std::get<long long>(e.Find("LevelNo")->value));
+  EXPECT_EQ(events, (std::vector<std::pair<std::string, long long>>{
+                        {"LevelStart", 1}, {"LevelComplete", 1}, {"LevelComplete", 2}}));
+  EXPECT_EQ(pkg::FirebaseManager::Instance().currentLevelNumber, 2);
+}
+
+TEST_F(LevelUp, WithoutTheAnalyticsManagerNothingIsReported) {
+  Build({10, 20});
+  levels->Xp(25);
+  EXPECT_EQ(pkg::FirebaseManager::IfExists(), nullptr);
+  EXPECT_EQ(levels->Level(), 2);
+}

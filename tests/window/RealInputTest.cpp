@@ -13,10 +13,10 @@ TEST(WindowRealInput, ClickPlayHoldWAndEscapeUnderX) {
   for (const char* tool : {"xvfb-run", "xdotool", "Xvfb"})
     if (!OnPath(tool)) GTEST_SKIP() << tool << " is missing (scripts/setup installs it)";
   testing_support::TempDir dir("window-x");
-  // Where the menu draws Play in a 1280 x 720 window.
+  // Where the menu draws Play in a 1280 x 720 window (once the splash is over).
   const fs::path menu = dir.path() / "menu.json";
   const Result first = Junkyard({"--window", "--no-bot", "--data-dir", (dir.path() / "menu").string(),
-                                 "--size", "1280x720", "--frames", "30", "--dump-ui", menu.string()},
+                                 "--size", "1280x720", "--frames", "240", "--dump-ui", menu.string()},
                                 dir.path() / "menu.log");
   if (first.status != 0 && first.output.find("junkyard: no ") != std::string::npos)
     GTEST_SKIP() << "no offscreen window here: " << first.output;
@@ -35,11 +35,13 @@ TEST(WindowRealInput, ClickPlayHoldWAndEscapeUnderX) {
   const std::string game = std::string(kNoLeakCheck) + " SDL_VIDEODRIVER=x11 " + Quoted(JY_JUNKYARD_BIN) +
                            " --window --size 1280x720 --data-dir " + Quoted(save.string()) + " --dump-ui " +
                            Quoted(end.string()) + " --screenshot " + Quoted(png.string());
+  // The waits give the splash, then the yard's load, time even on a slow
+  // machine under the sanitizers.
   const std::string script =
       game +
       " & pid=$!; "
       "win=$(xdotool search --sync --name '^Junkyard$' | head -n1); "
-      "sleep 1.5; xdotool windowfocus --sync $win; "
+      "sleep 4; xdotool windowfocus --sync $win; "
       "xdotool mousemove --window $win " +
       std::to_string(x) + " " + std::to_string(y) +
       " click 1; "

@@ -54,7 +54,7 @@ class WindowScreenshot : public ::testing::Test {};
 
 TEST_F(WindowScreenshot, ShowsEachWidgetWhereTheDumpSaysAndTheSameGameTwiceAlike) {
   testing_support::TempDir dir("window-shot");
-  const Shot a = Play(dir, "a", 420);
+  const Shot a = Play(dir, "a", 480);
   if (NoWindow(a.run)) GTEST_SKIP() << "no offscreen window here: " << a.run.output;
   ASSERT_EQ(a.run.status, 0) << a.run.output;
   ASSERT_TRUE(a.image) << "no screenshot";
@@ -99,7 +99,9 @@ TEST_F(WindowScreenshot, ShowsEachWidgetWhereTheDumpSaysAndTheSameGameTwiceAlike
   EXPECT_GE(probes, 2) << "too few widgets to probe: " << names;
 
   // Sky where the frame says it shows.
-  ASSERT_TRUE(a.dump.contains("sky")) << "the yard's view shows no sky";
+  ASSERT_TRUE(a.dump.contains("sky"))
+      << "the scripted player's view on this frame shows no sky (it looks down or at a wall): "
+         "shoot another frame";
   const nlohmann::json& sky = a.dump["sky"];
   EXPECT_LE(Distance(a.image->At(sky["point"][0].get<double>(), sky["point"][1].get<double>()), sky["color"]),
             60)
@@ -111,7 +113,7 @@ TEST_F(WindowScreenshot, ShowsEachWidgetWhereTheDumpSaysAndTheSameGameTwiceAlike
   std::sort(seen.begin(), seen.end());
   EXPECT_GT(std::unique(seen.begin(), seen.end()) - seen.begin(), 40);
 
-  const Shot b = Play(dir, "b", 420);
+  const Shot b = Play(dir, "b", 480);
   ASSERT_EQ(b.run.status, 0) << b.run.output;
   ASSERT_TRUE(b.image);
   EXPECT_TRUE(*a.image == *b.image) << "the same seed drew another picture";

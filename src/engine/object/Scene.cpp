@@ -71,6 +71,7 @@ void SceneManager::Replace(const std::string& name) {
   }
   loading_ = false;
   if (onSceneChanged) onSceneChanged(name);
+  sceneLoaded.Invoke(name);
 }
 
 void SceneManager::DontDestroyOnLoad(GameObject& go) {

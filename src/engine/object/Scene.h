@@ -14,6 +14,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/object/Event.h"
+
 namespace engine {
 
 class World;
@@ -63,6 +65,9 @@ class SceneManager {
 
   // Called after a scene was replaced (the preference store flushes here).
   std::function<void(const std::string&)> onSceneChanged;
+  // Raised after every scene load, once the new scene is built, with its
+  // name; for any number of listeners (after onSceneChanged).
+  Event<const std::string&> sceneLoaded;
 
   // World phase 9.
   void ActivatePending();

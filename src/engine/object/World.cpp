@@ -1,6 +1,8 @@
 #include "engine/object/World.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <stdexcept>
 
 #include "engine/anim/Animation.h"
@@ -26,6 +28,7 @@ World::World(WorldOptions options)
   prefs_ = std::make_unique<PrefStore>(std::move(options.prefs));
   prefs_->problemSink([this](std::string_view line) { log_.Error(line); });
   platform_ = std::make_unique<Platform>();
+  platform_->wallClock().attach(&time_);
   physics_ = std::make_unique<Physics>();
   nav_ = std::make_unique<Navigation>();
   tweens_ = std::make_unique<Tweens>();
@@ -64,9 +67,12 @@ World::~World() {
     }
   }
   routines_.Clear();
-  // 3. the objects
+  // 3. the objects, then the extensions, newest first
   objects_.clear();
   registry_.clear();
+  mainThread_.Clear();
+  while (!extensions_.empty()) extensions_.pop_back();
+  mainThread_.Clear();
   // 4. the save: flush and wait for the writer
   prefs_->Close();
   scenes_.reset();
@@ -102,6 +108,9 @@ void World::RunFor(double realSeconds) {
 void World::Step(double realSeconds) {
   time_.Advance(realSeconds);
   const float dt = time_.deltaTime();
+  // 0
+  for (std::size_t i = 0; i < extensions_.size(); ++i) extensions_[i].extension->OnFrameBegin();
+  mainThread_.Drain();
   // 1
   if (dt > 0) physics_->Step(dt);
   nav_->Step(dt);
@@ -502,6 +511,16 @@ GameObject& Instantiate(const Prefab& prefab, const Vec3& position, const Quat& 
 void Destroy(GameObject& go, float delaySeconds) { World::current().Destroy(go, delaySeconds); }
 void Destroy(GameObject* go, float delaySeconds) {
   if (go) World::current().Destroy(*go, delaySeconds);
+}
+
+void RequireMainThread([[maybe_unused]] const char* where) {
+#ifndef NDEBUG
+  World* w = World::currentOrNull();
+  if (w && !w->mainThread().OnMainThread()) {
+    std::fprintf(stderr, "%s: called off the main thread\n", where);
+    std::abort();
+  }
+#endif
 }
 
 }  // namespace engine

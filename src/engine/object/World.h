@@ -5,6 +5,9 @@
 // game code reaches it through the free functions at the bottom.
 //
 // A frame (Step), in this order:
+//   0. OnFrameBegin of the world's extensions (see WorldExtension.h), then
+//      the main-thread queue is drained (work posted by other threads and by
+//      outside services since the last frame)
 //   1. physics step and trigger events (skipped while game time stands still),
 //      then navigation agents move
 //   2. Start of components that became active and enabled since the last frame
@@ -29,6 +32,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,7 +42,9 @@
 #include "engine/math/Random.h"
 #include "engine/object/Component.h"
 #include "engine/object/GameObject.h"
+#include "engine/object/MainThreadQueue.h"
 #include "engine/object/Scene.h"
+#include "engine/object/WorldExtension.h"
 #include "engine/time/Routine.h"
 #include "engine/time/Time.h"
 
@@ -104,6 +110,15 @@ class World {
   const Render& render() const { return *render_; }
   Animation& animation() { return *animation_; }
   SceneManager& scenes() { return *scenes_; }
+  MainThreadQueue& mainThread() { return mainThread_; }
+
+  // Extensions (see WorldExtension.h).
+  template <class T>
+  T& Extension();
+  template <class T, class... A>
+  T& Install(A&&... args);
+  template <class T>
+  T* FindExtension() const;
 
   // Objects.
   GameObject& CreateObject(std::string name, Transform* parent = nullptr);
@@ -167,6 +182,16 @@ class World {
   void RemoveObject(GameObject* go);
   void CompactRegistry();
 
+  template <class T>
+  static const void* ExtensionKey() {
+    static const char key = 0;
+    return &key;
+  }
+  struct ExtensionSlot {
+    const void* key;
+    std::unique_ptr<WorldExtension> extension;
+  };
+
   static World* current_;
 
   double fixedStep_;
@@ -185,6 +210,8 @@ class World {
   std::unique_ptr<Render> render_;
   std::unique_ptr<Animation> animation_;
   std::unique_ptr<SceneManager> scenes_;
+  MainThreadQueue mainThread_;
+  std::vector<ExtensionSlot> extensions_;  // in the order they were made
 
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Component*> registry_;  // creation order; null where destroyed
@@ -217,6 +244,29 @@ class World {
   int buildDepth_ = 0;
   bool tearingDown_ = false;
 };
+
+template <class T>
+T* World::FindExtension() const {
+  const void* key = ExtensionKey<T>();
+  for (const ExtensionSlot& slot : extensions_)
+    if (slot.key == key) return static_cast<T*>(slot.extension.get());
+  return nullptr;
+}
+
+template <class T, class... A>
+T& World::Install(A&&... args) {
+  if (FindExtension<T>()) throw std::logic_error("this world already has that extension");
+  auto made = std::make_unique<T>(std::forward<A>(args)...);
+  T& ref = *made;
+  extensions_.push_back({ExtensionKey<T>(), std::move(made)});
+  return ref;
+}
+
+template <class T>
+T& World::Extension() {
+  if (T* found = FindExtension<T>()) return *found;
+  return Install<T>();
+}
 
 template <class T>
 T* World::FindObjectOfType(bool includeInactive) const {
@@ -259,5 +309,10 @@ GameObject& Instantiate(const Prefab& prefab, const Vec3& position, const Quat& 
                         Transform* parent = nullptr);
 void Destroy(GameObject& go, float delaySeconds = 0);
 void Destroy(GameObject* go, float delaySeconds = 0);
+
+// Debug builds: ends the program with a message naming `where` when it is
+// called on any thread but the current world's main thread (state that only
+// the main thread may touch). Release builds: nothing.
+void RequireMainThread(const char* where);
 
 }  // namespace engine

@@ -11,6 +11,7 @@
 
 #include "engine/object/Event.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/WallClock.h"
 
 namespace engine {
 
@@ -18,6 +19,7 @@ enum class ScreenOrientation { Portrait, PortraitUpsideDown, LandscapeLeft, Land
 enum class BatteryStatus { Unknown, Charging, Discharging, NotCharging, Full };
 enum class NetworkReachability { NotReachable, ViaCarrier, ViaLocalArea };
 enum class ShadowQuality { Disable, HardOnly, All };
+enum class AnisotropicFiltering { Disable, Enable, ForceEnable };
 enum class CursorLockMode { None, Locked };
 
 // A refresh rate as an exact ratio (59.94 Hz is 60000/1001).
@@ -155,6 +157,12 @@ class QualitySettings {
   // Render resolution as a fraction of the screen, within [0.25, 1].
   float resolutionScale() const { return resolutionScale_; }
   void resolutionScale(float s);
+  // Full-resolution mip levels skipped for every texture, within [0, 3]
+  // (0 keeps full resolution, 3 uses an eighth).
+  int masterTextureLimit() const { return masterTextureLimit_; }
+  void masterTextureLimit(int levels) { masterTextureLimit_ = levels < 0 ? 0 : (levels > 3 ? 3 : levels); }
+  AnisotropicFiltering anisotropicFiltering() const { return anisotropic_; }
+  void anisotropicFiltering(AnisotropicFiltering a) { anisotropic_ = a; }
 
  private:
   std::vector<std::string> names_;
@@ -164,6 +172,8 @@ class QualitySettings {
   int vSyncCount_ = 1;
   int antiAliasing_ = 0;
   float resolutionScale_ = 1.f;
+  int masterTextureLimit_ = 0;
+  AnisotropicFiltering anisotropic_ = AnisotropicFiltering::Enable;
 };
 
 class Platform {
@@ -182,8 +192,12 @@ class Platform {
   NetworkReachability reachability() const { return reachability_; }
   void reachability(NetworkReachability r) { reachability_ = r; }
 
+  WallClock& wallClock() { return wallClock_; }
+  const WallClock& wallClock() const { return wallClock_; }
+
  private:
   Application application_;
+  WallClock wallClock_;
   Screen screen_;
   Device device_;
   QualitySettings quality_;

@@ -1,0 +1,120 @@
+#include "ads/ConfigCopy.h"
+
+#include "ads/OpenAdsManager.h"
+#include "ads/Vantorix.h"
+#include "engine/platform/Platform.h"
+#include "services/FirebaseManager.h"
+
+namespace pkg {
+
+namespace {
+
+// One setting: the member it reads and where it writes. The review manager's
+// ReviewDialogType and EnableInAppReview and the AdMob banners' collapsible
+// switch get their rows with those components.
+struct Row {
+  std::string_view key;
+  void (*apply)(const Root&);
+};
+
+template <class F>
+void OnFacade(F f) {
+  if (Vantorix* v = Vantorix::Instance()) f(*v);
+}
+FirebaseManager& Fm() { return FirebaseManager::Instance(); }
+const AdType& Config(const Root& r) { return r.Configs.Config; }
+
+const Row kEnableLogs{"SDKEnableLogs", [](const Root& r) {
+                        OnFacade([&](Vantorix& v) { v.EnableLogs = Config(r).SDKEnableLogs; });
+                      }};
+const Row kDoubleBanner{"SDKDoubleBannerAds", [](const Root& r) {
+                          OnFacade([&](Vantorix& v) { v.DoubleBannerAds = Config(r).SDKDoubleBannerAds; });
+                        }};
+const Row kQualityControl{
+    "SDKEnableQualityControl", [](const Root& r) {
+      OnFacade([&](Vantorix& v) { v.EnableQualityControl = Config(r).SDKEnableQualityControl; });
+    }};
+const Row kAdTimer{"SDK_adTimerInter", [](const Root& r) {
+                     OnFacade([&](Vantorix& v) { v.adTimerInter = Config(r).SDK_adTimerInter; });
+                   }};
+const Row kFirebaseLogs{
+    "SDKEnableFirebaseLogs", [](const Root& r) {
+      OnFacade([&](Vantorix& v) { v.enableFirebaseLogs = Config(r).SDKEnableFirebaseLogs; });
+    }};
+const Row kMaxWait{"SDKmaxWaitToShowOpenAd", [](const Root& r) {
+                     OnFacade([&](Vantorix& v) {
+                       v.maxWaitToShowOpenAd = static_cast<float>(Config(r).SDKmaxWaitToShowOpenAd);
+                     });
+                   }};
+const Row kReviewLevel{"UserReviewLevelNo", [](const Root& r) {
+                         OnFacade([&](Vantorix& v) { v.UserReviewLevelNo = Config(r).UserReviewLevelNo; });
+                       }};
+const Row kNativeAds{"EnableNativeAds",
+                     [](const Root& r) { Fm().EnableNativeAds = Config(r).EnableNativeAds; }};
+const Row kAdjuster{"EnableQualityAdjuster",
+                    [](const Root& r) { Fm().EnableQualityAdjuster = Config(r).EnableQualityAdjuster; }};
+const Row kDisableSdk{"DisableSDKOnLowMemory",
+                      [](const Root& r) { Fm().DisableSDKOnLowMemory = Config(r).DisableSDKOnLowMemory; }};
+const Row kRevToBB{"SendRevDataToBB",
+                   [](const Root& r) { Fm().SendRevDataToBB = Config(r).SendRevDataToBB; }};
+const Row kTestMode{"SDKTestMode", [](const Root& r) {
+                      OnFacade([&](Vantorix& v) { v.isTestModeEnabled = Config(r).SDKTestMode; });
+                    }};
+const Row kNoInternet{
+    "SDKEnableNoInternetCheck", [](const Root& r) {
+      OnFacade([&](Vantorix& v) { v.EnableNoInternetCheck = Config(r).SDKEnableNoInternetCheck; });
+    }};
+const Row kAfExtra{"LogAFExtraEvents", [](const Root& r) {
+                     OnFacade([&](Vantorix& v) { v.LogAFExtraEvents = Config(r).LogAFExtraEvents; });
+                   }};
+const Row kAdRequests{"LogAdRequests", [](const Root& r) { Fm().logAdRequests = Config(r).LogAdRequests; }};
+const Row kBannerData{"LogBannerAdData",
+                      [](const Root& r) { Fm().logBannerAdData = Config(r).LogBannerAdData; }};
+const Row kAdBreak{"SDKEnableAdBreak", [](const Root& r) {
+                     OnFacade([&](Vantorix& v) { v.EnableAdBreak = Config(r).SDKEnableAdBreak; });
+                   }};
+const Row kAdBreakTimer{"SDKAdBreakTimer", [](const Root& r) {
+                          OnFacade([&](Vantorix& v) { v.AdBreakTimer = Config(r).SDKAdBreakTimer; });
+                        }};
+const Row kBypass{
+    "byPassCutomRateUsDialog", [](const Root& r) {
+      OnFacade([&](Vantorix& v) { v.byPassCutomRateUsDialog = Config(r).byPassCutomRateUsDialog; });
+    }};
+const Row kPreload{"OpenAds.PreLoadOpenAd", [](const Root& r) {
+                     if (OpenAdsManager* m = OpenAdsManager::Instance())
+                       m->preLoadOpenAd = r.OpenAds.OpenAd.PreLoadOpenAd;
+                   }};
+const Row kNeverSleep{"ScreenNeverSleep", [](const Root& r) {
+                        if (Config(r).ScreenNeverSleep)
+                          engine::platform().screen().sleepTimeout(engine::SleepTimeout::NeverSleep);
+                      }};
+const Row kForceUpdate{"SDKEnableForceUpdate", [](const Root& r) {
+                         OnFacade([&](Vantorix& v) { v.EnableForceUpdate = Config(r).SDKEnableForceUpdate; });
+                       }};
+
+const std::vector<Row>& Rows(CopyOrder order) {
+  static const std::vector<Row> local{
+      kEnableLogs, kDoubleBanner, kQualityControl, kAdTimer,      kFirebaseLogs, kMaxWait,    kReviewLevel,
+      kNativeAds,  kAdjuster,     kDisableSdk,     kRevToBB,      kTestMode,     kNoInternet, kAfExtra,
+      kAdRequests, kBannerData,   kAdBreak,        kAdBreakTimer, kBypass,       kPreload,    kForceUpdate};
+  static const std::vector<Row> remote{
+      kEnableLogs,  kDoubleBanner, kQualityControl, kAdTimer,    kFirebaseLogs, kMaxWait,
+      kReviewLevel, kTestMode,     kNoInternet,     kAfExtra,    kAdRequests,   kBannerData,
+      kAdBreak,     kAdBreakTimer, kBypass,         kNativeAds,  kAdjuster,     kDisableSdk,
+      kRevToBB,     kPreload,      kNeverSleep,     kForceUpdate};
+  return order == CopyOrder::Local ? local : remote;
+}
+
+}  // namespace
+
+void CopyConfigs(const Root& root, CopyOrder order) {
+  for (const Row& row : Rows(order)) row.apply(root);
+}
+
+std::vector<std::string_view> CopyKeys(CopyOrder order) {
+  std::vector<std::string_view> keys;
+  for (const Row& row : Rows(order)) keys.push_back(row.key);
+  return keys;
+}
+
+}  // namespace pkg

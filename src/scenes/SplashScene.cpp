@@ -1,0 +1,99 @@
+#include "scenes/SplashScene.h"
+
+#include "ads/NoInternetDialog.h"
+#include "ads/OpenAdsManager.h"
+#include "ads/ToastView.h"
+#include "ads/Vantorix.h"
+#include "engine/object/World.h"
+#include "engine/ui/UI.h"
+#include "scenes/SceneIndex.h"
+#include "scenes/UiFactory.h"
+#include "services/QualityAdjuster.h"
+#include "ui/Splash.h"
+
+namespace game::scenes {
+
+namespace {
+
+using UI = UiFactory;
+
+constexpr engine::Color kBackdrop{0.1f, 0.12f, 0.1f, 1};
+constexpr engine::Color kBarBack{0.2f, 0.2f, 0.22f, 1};
+constexpr engine::Color kDim{0, 0, 0, 0.6f};
+
+// One panel of the no-internet dialog, with its two buttons.
+engine::GameObject& DialogPanel(const char* name, engine::Transform& parent, engine::Vec2 size,
+                                engine::Button*& retry, engine::Button*& quit) {
+  engine::Image& panel = UI::Panel(name, parent, Layout::At(anchor::Center, {0, 0}, size));
+  engine::Transform& p = panel.transform();
+  UI::Label("Title", p, Layout::At(anchor::Top, {0, -70}, {size.x - 60, 80}), "No Internet Connection", 48);
+  UI::Label("Message", p, Layout::At(anchor::Center, {0, 20}, {size.x - 80, 120}),
+            "Connect to the internet to continue.", 32);
+  const std::string n(name);
+  retry = &UI::Button("RetryButton" + n, p, Layout::At(anchor::Bottom, {-150, 90}, {260, 100}), "Retry");
+  quit = &UI::Button("QuitButton" + n, p, Layout::At(anchor::Bottom, {150, 90}, {260, 100}), "Quit",
+                     palette::Secondary);
+  return panel.gameObject();
+}
+
+}  // namespace
+
+engine::GameObject& BuildPackageObject(const PackageSettings& settings) {
+  engine::GameObject& root = UI::Canvas("Vantorix");
+  root.AddComponent<engine::Canvas>().sortingOrder(engine::Canvas::kPackageOrder);
+  engine::Transform& r = root.transform();
+
+  auto& facade = root.AddComponent<pkg::Vantorix>();
+  root.AddComponent<pkg::OpenAdsManager>();
+  facade.SplashSceneName = settings.splashScene;
+  facade.MainMenuSceneName = settings.mainMenuScene;
+  facade.isChildDirected = settings.isChildDirected;
+
+  engine::GameObject& adjuster = engine::CreateObject("QualityAdjuster", &r);
+  adjuster.AddComponent<pkg::QualityAdjuster>();
+  facade.QualityAdjusterObj = &adjuster;
+
+  // The no-internet dialog: a dimmed cover that catches every press, with a
+  // panel for each orientation.
+  engine::Image& dim = UI::Panel("NoInternetDialog", r, Layout::Fill(), kDim);
+  engine::Transform& d = dim.transform();
+  auto& dialog = dim.gameObject().AddComponent<pkg::NoInternetDialog>();
+  dialog.landscape = &DialogPanel("Landscape", d, {900, 520}, dialog.retryLandscape, dialog.quitLandscape);
+  dialog.portrait = &DialogPanel("Portrait", d, {620, 760}, dialog.retryPortrait, dialog.quitPortrait);
+  dim.gameObject().SetActive(false);
+  facade.NoInternetDialog = &dim.gameObject();
+
+  // The toast: a strip near the bottom that lets presses through.
+  engine::Image& toast =
+      UI::Panel("Toast", r, Layout::At(anchor::Bottom, {0, 160}, {900, 90}), {0.1f, 0.1f, 0.1f, 0.9f});
+  toast.raycastTarget(false);
+  engine::Text& toastText = UI::Label("ToastText", toast.transform(), Layout::Fill(10), "", 32);
+  toast.gameObject().SetActive(false);
+  auto& toastView = root.AddComponent<pkg::ToastView>();
+  toastView.panel = &toast.gameObject();
+  toastView.label = &toastText;
+  return root;
+}
+
+void BuildSplash(engine::Scene&) {
+  engine::GameObject& root = engine::CreateObject(std::string(kSplashScene));
+  auto& index = root.AddComponent<SceneIndex>();
+  engine::GameObject& canvas = UI::Canvas("SplashCanvas", &root.transform());
+  index.Add(canvas.name(), canvas);
+  engine::Transform& c = canvas.transform();
+  UI::Panel("Backdrop", c, Layout::Fill(), kBackdrop);
+  UI::Label("Title", c, Layout::At(anchor::Center, {0, 120}, {1200, 160}), "Junkyard", 110);
+  engine::Image& bar = UI::Panel("LoadingBar", c, Layout::At(anchor::Bottom, {0, 160}, {900, 48}), kBarBack);
+  engine::Image& fill = UI::Panel("loadingFill", bar.transform(), Layout::Fill(4), palette::Button);
+  fill.type(engine::ImageType::Filled);
+  fill.fillMethod(engine::FillMethod::Horizontal);
+  fill.fillAmount(0);
+  index.Add(fill.gameObject().name(), fill.gameObject());
+  root.AddComponent<Splash>().loadingFill = &fill;
+
+  // The package's object is made once a run: a later visit of the splash
+  // (there is none in the game) would find it alive.
+  if (!pkg::Vantorix::Instance()) BuildPackageObject();
+}
+
+}  // namespace game::scenes
