@@ -7,6 +7,7 @@
 #include <string>
 #include <utility>
 
+#include "app/PackageStart.h"
 #include "clock/TimeManager.h"
 #include "core/Format.h"
 #include "engine/object/World.h"
@@ -17,8 +18,8 @@
 #include "scenes/MainMenuScene.h"
 #include "scenes/SceneRegistry.h"
 #include "scenes/SplashScene.h"
-#include "sdk/Sandbox.h"
 #include "store/StoreStats.h"
+#include "ui/BillLedger.h"
 #include "ui/MainMenu.h"
 
 namespace app {
@@ -33,7 +34,6 @@ constexpr std::string_view kLevelKey = "level";
 constexpr std::string_view kMessKey = "Garbage";
 constexpr std::string_view kDayKey = "Day";
 constexpr std::string_view kTutorialKey = "IsTutorial";
-constexpr const char* kBillStatusKey = "BillStatus ";
 
 constexpr double kCycleFallback = 360;  // real seconds per in-game day while no clock exists (the menu)
 constexpr double kCapDays = 2;          // in-game days of frames a session may take
@@ -57,14 +57,11 @@ struct DayLine {
   int unpaidBills = 0;
 };
 
-// Bills exist for the finished days 1 .. Day - 1; a bill is unpaid while its
-// status is 0.
+// Bills exist for the finished days 1 .. Day - 1; the bills' index says
+// which are unpaid without a look at every day.
 int UnpaidBills(const engine::PrefStore& prefs) {
   const int day = prefs.GetInt(kDayKey, 1);
-  int unpaid = 0;
-  for (int d = 1; d < day; ++d)
-    if (prefs.GetInt(kBillStatusKey + std::to_string(d), 0) == 0) ++unpaid;
-  return unpaid;
+  return static_cast<int>(game::BillLedger::Read(prefs, day - 1).unpaidCount());
 }
 
 DayLine ReadLine(const engine::PrefStore& prefs, int day, const game::StoreStats& stats) {
@@ -165,7 +162,7 @@ Session PlaySession(const HeadlessRun& run, std::ostream& err) {
 
 }  // namespace
 
-std::unique_ptr<engine::World> OpenSession(const HeadlessRun& run, std::ostream& err) {
+std::unique_ptr<engine::World> OpenSession(const HeadlessRun& run, std::ostream& err, bool systemClock) {
   engine::SaveStoreOpening opening = engine::OpenSaveStore(run.dataDir);
   for (const std::string& m : opening.messages) err << "junkyard: " << m << "\n";
   if (!opening) {
@@ -180,15 +177,13 @@ std::unique_ptr<engine::World> OpenSession(const HeadlessRun& run, std::ostream&
   engine::World& w = *world;
   const int day = w.prefs().GetInt(kDayKey, 1);
   w.random().Seed(SessionSeed(run.seed, day));
-  w.platform().wallClock().Simulate(engine::WallClock::kDefaultStart +
-                                    (day - 1) * engine::WallClock::kSecondsPerDay);
-  sdk::SandboxOptions package;
-  package.seed = PackageSeed(run.seed, day);
-  package.profile = run.sandbox;
-  package.offline = run.offline;
-  package.dataDir = run.dataDir;
-  package.remoteConfig = run.remoteConfig;
-  w.Install<sdk::Sandbox>(std::move(package));
+  StartPackage(w, PackageStart{.seed = run.seed,
+                               .day = day,
+                               .dataDir = run.dataDir,
+                               .sandbox = run.sandbox,
+                               .offline = run.offline,
+                               .remoteConfig = run.remoteConfig,
+                               .systemClock = systemClock});
   if (run.verbose)
     w.log().SetSink([&err](engine::LogLevel level, std::string_view text) {
       err << (level == engine::LogLevel::Error ? "[error] " : "[info] ") << text << "\n";
@@ -211,11 +206,6 @@ std::unique_ptr<engine::World> OpenSession(const HeadlessRun& run, std::ostream&
 
 std::uint64_t SessionSeed(std::uint64_t seed, int day) {
   return SplitMix64(SplitMix64(seed) ^ static_cast<std::uint64_t>(static_cast<std::uint32_t>(day)));
-}
-
-std::uint64_t PackageSeed(std::uint64_t seed, int day) {
-  constexpr std::uint64_t kPackageSalt = 0x9a4c6b1f2d3e5a77ull;
-  return SplitMix64(SessionSeed(seed, day) ^ kPackageSalt);
 }
 
 int RunHeadless(const HeadlessRun& run, std::ostream& out, std::ostream& err) {

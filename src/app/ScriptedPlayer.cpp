@@ -238,12 +238,17 @@ ScriptedPlayer::Target ScriptedPlayer::Fixed(engine::Button* button) {
   return t;
 }
 
-ScriptedPlayer::Task ScriptedPlayer::Walk(Label what, Vec3 target, float stopAt, float closeEnough,
-                                          double seconds) {
+ScriptedPlayer::Task ScriptedPlayer::Make(Task::Kind kind, Label what, double seconds) {
   Task t;
-  t.kind = Task::Kind::Walk;
+  t.kind = kind;
   t.what = what;
   t.seconds = seconds;
+  return t;
+}
+
+ScriptedPlayer::Task ScriptedPlayer::Walk(Label what, Vec3 target, float stopAt, float closeEnough,
+                                          double seconds) {
+  Task t = Make(Task::Kind::Walk, what, seconds);
   t.target = target;
   t.stopAt = stopAt;
   t.closeEnough = closeEnough;
@@ -251,19 +256,13 @@ ScriptedPlayer::Task ScriptedPlayer::Walk(Label what, Vec3 target, float stopAt,
 }
 
 ScriptedPlayer::Task ScriptedPlayer::Look(Label what, Vec3 point) {
-  Task t;
-  t.kind = Task::Kind::Look;
-  t.what = what;
-  t.seconds = 10;
+  Task t = Make(Task::Kind::Look, what, 10);
   t.target = point;
   return t;
 }
 
 ScriptedPlayer::Task ScriptedPlayer::Press(Label what, Target button, double seconds) {
-  Task t;
-  t.kind = Task::Kind::Press;
-  t.what = what;
-  t.seconds = seconds;
+  Task t = Make(Task::Kind::Press, what, seconds);
   t.button = button;
   return t;
 }
@@ -273,10 +272,7 @@ ScriptedPlayer::Task ScriptedPlayer::PressNamed(std::string_view name, double se
 }
 
 ScriptedPlayer::Task ScriptedPlayer::Hold(Label what, Target button, Until done, double seconds) {
-  Task t;
-  t.kind = Task::Kind::Hold;
-  t.what = what;
-  t.seconds = seconds + 6;
+  Task t = Make(Task::Kind::Hold, what, seconds + 6);
   t.holdSeconds = seconds;
   t.button = button;
   t.until = done;
@@ -284,10 +280,7 @@ ScriptedPlayer::Task ScriptedPlayer::Hold(Label what, Target button, Until done,
 }
 
 ScriptedPlayer::Task ScriptedPlayer::WaitFor(Label what, Until done, double seconds) {
-  Task t;
-  t.kind = Task::Kind::Wait;
-  t.what = what;
-  t.seconds = seconds;
+  Task t = Make(Task::Kind::Wait, what, seconds);
   t.until = done;
   return t;
 }
@@ -304,10 +297,7 @@ ScriptedPlayer::Task ScriptedPlayer::WaitView() {
 
 ScriptedPlayer::Task ScriptedPlayer::ShowTab(std::string_view tab) {
   // The register's tab buttons and the screens they show.
-  Task t;
-  t.kind = Task::Kind::ShowTab;
-  t.what = Label("open ", tab);
-  t.seconds = 5;
+  Task t = Make(Task::Kind::ShowTab, Label("open ", tab), 5);
   t.button = Named(tab);
   t.screen = Label(tab.substr(0, tab.size() - 3), "Screen");
   return t;
@@ -615,10 +605,7 @@ void ScriptedPlayer::Update() {
 // ---------------------------------------------------------------- plans
 
 void ScriptedPlayer::Equip(int tool) {
-  Task t;
-  t.kind = Task::Kind::Equip;
-  t.what = Label("equip ", kToolButtons[tool]);
-  t.seconds = 8;
+  Task t = Make(Task::Kind::Equip, Label("equip ", kToolButtons[tool]), 8);
   t.tool = tool;
   Add(t);
 }
@@ -739,21 +726,9 @@ void ScriptedPlayer::PlanTutorial() {
   Add(WaitFor(Label("the tutorial"), {Until::Kind::Never, {}, {}}, 1));
 }
 
-void ScriptedPlayer::PlanLookAround() {
-  Task t;
-  t.kind = Task::Kind::LookAround;
-  t.what = Label("look around");
-  t.seconds = 2;
-  Add(t);
-}
+void ScriptedPlayer::PlanLookAround() { Add(Make(Task::Kind::LookAround, Label("look around"), 2)); }
 
-void ScriptedPlayer::PlanWalkAStep() {
-  Task t;
-  t.kind = Task::Kind::WalkAStep;
-  t.what = Label("walk a step");
-  t.seconds = 2;
-  Add(t);
-}
+void ScriptedPlayer::PlanWalkAStep() { Add(Make(Task::Kind::WalkAStep, Label("walk a step"), 2)); }
 
 void ScriptedPlayer::PlanBuyStore() {
   if (engine::GameObject* board = Shown("GymForSale"))

@@ -234,6 +234,7 @@ class ScriptedPlayer : public engine::Component {
 
   // Tasks.
   void Add(const Task& t) { tasks_.push_back(t); }
+  static Task Make(Task::Kind kind, Label what, double seconds);
   static Task Walk(Label what, engine::Vec3 target, float stopAt, float closeEnough = 0, double seconds = 40);
   static Task Look(Label what, engine::Vec3 point);
   static Task Press(Label what, Target button, double seconds = 5);

@@ -17,7 +17,8 @@ void InstallWindow(WindowFrontEnd frontEnd) { installed = frontEnd; }
 WindowFrontEnd InstalledWindow() { return installed; }
 
 std::unique_ptr<engine::World> OpenWindowGame(const WindowRun& run, std::ostream& err) {
-  std::unique_ptr<engine::World> world = OpenSession(run.session, err);
+  // Counted frames (a screenshot) replay the same game: the simulated clock.
+  std::unique_ptr<engine::World> world = OpenSession(run.session, err, run.frames == 0);
   if (world) world->platform().application().useDesktopOpener(true);  // the settings' links open a browser
   return world;
 }

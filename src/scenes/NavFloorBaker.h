@@ -2,8 +2,9 @@
 // Keeps the world's navigation mesh in step with the yard.
 //
 // Contract:
-//  1. The builder fills floors and obstacles and calls Bake once, inside the
-//     scene's build, so the mesh exists before any agent wakes.
+//  1. The builder fills floors and obstacles, sets the gates as the saved
+//     game will have them, and calls Bake once, inside the scene's build, so
+//     the mesh exists before any agent wakes.
 //  2. An obstacle with a gate counts only while its gate object is shown
 //     (active in the hierarchy, not destroyed); one without a gate always
 //     counts. The expansion wall and the junk piles behind it are gated.

@@ -5,8 +5,9 @@
 // doorway is walkable whether they stand open or shut.
 //
 // The wall and the piles are gated on their objects (see NavFloorBaker): the
-// mesh is baked again when the expansion opens, which makes the area behind
-// the wall walkable and connects its stations.
+// mesh is baked with them as the saved level leaves them, and again when the
+// expansion opens, which makes the area behind the wall walkable and
+// connects its stations.
 #include "engine/physics/Collider.h"
 #include "scenes/NavFloorBaker.h"
 #include "scenes/TrellwickBuilder.h"
@@ -41,6 +42,9 @@ void TrellwickBuilder::Navigation() {
   AddBoxesUnder(baker, *ctx_.store->GymWall, true);
   AddBoxesUnder(baker, *ctx_.store->ExpansionGarbage, true);
 
+  // The wall and the piles as the store's start-up will leave them, so this
+  // is the session's one bake unless the expansion opens during play.
+  ctx_.store->ShowExpansionByLevel();
   baker.Bake();
 }
 

@@ -342,7 +342,7 @@ void BannerAndHints(TrellwickContext& ctx, engine::GameObject& root, T& t) {
       "Skip", palette::Secondary, 24));
   skip.gameObject().SetActive(false);
   t.SkipBtn = &skip;
-  root.AddComponent<ShownWhileTutorial>().objects.emplace_back(&skip.gameObject());
+  root.GetComponent<ShownWhileTutorial>()->objects.emplace_back(&skip.gameObject());
 
   engine::Transform& controls = ctx.index->Find("FPController")->transform();
   t.CamTutorial = &Hint(ctx, "CamTutorial", controls, Layout::At(anchor::Right, {-200, 0}, {560, 160}),
@@ -394,6 +394,9 @@ void Fingers(TrellwickContext& ctx, T& t) {
 void TrellwickBuilder::Tutorial() {
   const SceneIndex& index = *ctx_.index;
   engine::GameObject& root = ctx_.Keep(engine::CreateObject("Tutorial"));
+  // Before the tutorial, so that it starts first: what it shows, the first
+  // step may hide (the gym variant hides the Skip button).
+  root.AddComponent<ShownWhileTutorial>();
   auto& t = root.AddComponent<TutorialManager>();
   t.isTurtorial_1 = true;
 

@@ -33,13 +33,27 @@ void PackageLift::ShowButton(bool on) {
   if (b && b->gameObject().activeSelf() != on) b->gameObject().SetActive(on);
 }
 
-void ShownWhileTutorial::LateUpdate() {
+namespace {
+bool TutorialRuns() {
   const Recycling_Manager* store = Recycling_Manager::instance;
-  const std::int8_t state = store && store->IsTutorial ? 1 : 0;
-  if (state == shown_) return;
-  shown_ = state;
+  return store && store->IsTutorial;
+}
+}  // namespace
+
+void ShownWhileTutorial::Start() {
+  running_ = TutorialRuns();
+  ShowAll(running_);
+}
+
+void ShownWhileTutorial::LateUpdate() {
+  if (!running_ || TutorialRuns()) return;
+  running_ = false;
+  ShowAll(false);
+}
+
+void ShownWhileTutorial::ShowAll(bool on) {
   for (const engine::Ref<engine::GameObject>& go : objects)
-    if (engine::GameObject* g = go.get()) g->SetActive(state == 1);
+    if (engine::GameObject* g = go.get()) g->SetActive(on);
 }
 
 }  // namespace game::scenes

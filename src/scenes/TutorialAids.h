@@ -15,12 +15,17 @@
 //  3. Disabled or hidden with its object (the bags' parent), it hides the
 //     button. Allocates nothing per frame.
 //
-// ShownWhileTutorial: shows `objects` exactly while the store runs the
-// tutorial (Recycling_Manager::IsTutorial), read in LateUpdate after the
-// store's start-up has set it, and written only when it changes. The
-// tutorial's own controls (its Skip button) are gone once it is done and in
-// every later game, where pressing them would run its first step again.
-#include <cstdint>
+// ShownWhileTutorial: the tutorial's own controls (its Skip button), which
+// must be gone once it is done and in every later game, where pressing them
+// would run its first step again.
+//  1. Start (after the store's, which sets Recycling_Manager::IsTutorial, and
+//     before the tutorial's: the builder makes it first) shows `objects` when
+//     the game runs the tutorial and hides them when it does not.
+//  2. While the tutorial runs, its steps own them: a step may hide them (the
+//     gym variant's first step hides the Skip button) and nothing here shows
+//     them again.
+//  3. Every LateUpdate, once the tutorial is not running (done, or never
+//     started), they are hidden; written only when that state changes.
 #include <vector>
 
 #include "engine/object/World.h"
@@ -51,10 +56,12 @@ class ShownWhileTutorial : public engine::Component {
  public:
   std::vector<engine::Ref<engine::GameObject>> objects;
 
+  void Start() override;
   void LateUpdate() override;
 
  private:
-  std::int8_t shown_ = -1;  // last state written: 1 shown, 0 hidden, -1 not yet
+  void ShowAll(bool on);
+  bool running_ = false;  // the tutorial ran at the last look
 };
 
 }  // namespace game::scenes

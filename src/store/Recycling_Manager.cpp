@@ -150,20 +150,24 @@ void Recycling_Manager::CustomersStatus(bool enable) {
     StopAllRoutines();
 }
 
-// Without a clock the hour is never inside the opening window.
+// Without a clock the hour is never inside the opening window. Each turn of
+// the loop is one cycle of the header's contract: the cycles run in one
+// routine, so a spawner that cycles every frame (five billboards) allocates
+// nothing.
 engine::Routine Recycling_Manager::GenerateCustomers() {
-  co_await engine::Wait(kSpawnBaseSeconds - kSpawnStepSeconds * CustomerMultiplier());
-  const TimeManager* clock = TimeManager::instance;
-  if (clock && IsOpenHour(clock->TimeOfDay())) {
-    if (!CustomersPrefabs.empty()) {
-      const auto k =
-          static_cast<std::size_t>(engine::rng().Range(0, static_cast<int>(CustomersPrefabs.size())));
-      if (CustomersSpawned.size() < kMaxSpawned && !stopCustomers) SpawnCustomer(k);
+  for (;;) {
+    co_await engine::Wait(kSpawnBaseSeconds - kSpawnStepSeconds * CustomerMultiplier());
+    const TimeManager* clock = TimeManager::instance;
+    if (clock && IsOpenHour(clock->TimeOfDay())) {
+      if (!CustomersPrefabs.empty()) {
+        const auto k =
+            static_cast<std::size_t>(engine::rng().Range(0, static_cast<int>(CustomersPrefabs.size())));
+        if (CustomersSpawned.size() < kMaxSpawned && !stopCustomers) SpawnCustomer(k);
+      }
+    } else {
+      co_await engine::Wait(kClosedRetrySeconds);
     }
-  } else {
-    co_await engine::Wait(kClosedRetrySeconds);
   }
-  StartRoutine(GenerateCustomers());
 }
 
 void Recycling_Manager::GenerateCustomerNow() {
@@ -233,9 +237,11 @@ engine::Routine Recycling_Manager::Delay_For_Changing_RoomQueue() {
     engine::Transform& t = customer->transform();
     const engine::Vec3 difference = place->position() - t.position();
     const float distance = glm::length(difference);
-    engine::log().Info(
-        engine::Str("Difference: (", difference.x, ", ", difference.y, ", ", difference.z, ")"));
-    engine::log().Info(engine::Str("Distance: ", distance));
+    if (engine::log().enabled()) {  // no texts made for a log that is off
+      engine::log().Info(
+          engine::Str("Difference: (", difference.x, ", ", difference.y, ", ", difference.z, ")"));
+      engine::log().Info(engine::Str("Distance: ", distance));
+    }
     t.SetParent(place);
     if (distance < kSlideWithin) {
       engine::tw::MoveLocal(t, engine::Vec3(0), kSlideSeconds);

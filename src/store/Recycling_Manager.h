@@ -16,8 +16,7 @@
 //  6. the ad break is registered
 // Step 6 joins with the ad break; the steps keep their numbers.
 //
-// The spawner (GenerateCustomers), one cycle per run; each cycle starts the
-// next on the store before it ends:
+// The spawner (GenerateCustomers), one routine that runs cycle after cycle:
 //  1. wait w = 25 - 5 * CustomerMultiplier game seconds (w <= 0: next frame)
 //  2. inside [ShopOpenTime, ShopCloseTime): draw a template; create it at
 //     CustomerSpawn when 9 or fewer customers are inside and stopCustomers
@@ -120,7 +119,7 @@ class Recycling_Manager : public engine::Component {
   float CustomerMultiplier() const;
   void CustomerMultiplier(float v);
 
-  // One spawner cycle (header contract); the caller starts it on the store.
+  // The spawner's cycles (header contract); the caller starts it on the store.
   engine::Routine GenerateCustomers();
   // Stops the store's routines, creates a customer from the first template
   // at once (no hour, cap or stopCustomers check) and starts a fresh cycle.
@@ -161,6 +160,9 @@ class Recycling_Manager : public engine::Component {
   // nothing of the store, only the HUD through its slot.
   engine::Routine Level3Anim(float wait);
 
+  // GymWall and ExpansionGarbage shown below level 2, hidden from it (start-up
+  // step 3; the scene builder applies it before it bakes the navigation).
+  void ShowExpansionByLevel();
   // Adds a station to PurchasedMachines unless it is listed already.
   void AddPurchased(Recycling_Mechine* station);
   bool IsOpenHour(float timeOfDay) const {
@@ -176,7 +178,6 @@ class Recycling_Manager : public engine::Component {
   void SpawnCustomer(std::size_t k);
   void ReadTutorialFlag();
   void RebuildLists();
-  void ShowExpansionByLevel();
   void ShowCloudsAtNight();
   void TurnDoors(float leftDegrees, float rightDegrees);
 

@@ -1,10 +1,13 @@
 #include "ui/BillsHandler.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "core/Format.h"
 #include "core/Show.h"
 #include "core/Singleton.h"
+#include "engine/prefs/PrefStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "store/LevelUpManager.h"
@@ -50,7 +53,15 @@ void BillsHandler::Start() {
   TabBills.clear();
   if (const UIManager* ui = UIManager::instance) {
     const int today = ui->Day();
-    for (int d = 1; d < today; ++d) GenerateBill(d);
+    ledger_ = BillLedger::Read(engine::prefs(), today - 1);
+    std::vector<int> listed;
+    ledger_.OldestUnpaid(kMaxUnpaidRows, listed);
+    const std::size_t unpaid = listed.size();
+    for (int d = std::max(1, today - kRecentDays); d < today; ++d) listed.push_back(d);
+    std::inplace_merge(listed.begin(), listed.begin() + static_cast<std::ptrdiff_t>(unpaid), listed.end());
+    listed.erase(std::unique(listed.begin(), listed.end()), listed.end());
+    for (int d : listed) GenerateBill(d);
+    ledger_.Write(engine::prefs());
   }
   CheckUnPaidBills();
 }
@@ -79,7 +90,31 @@ void BillsHandler::GenerateBill(int day) {
     amount = calculateBill();
     bill->price(amount);
   }
+  // The bill's own key decides; the index follows it (a new day's bill, or
+  // an index that disagrees with a hand-edited save).
+  if (day > ledger_.indexedThrough()) {
+    ledger_.CatchUp(engine::prefs(), day);
+    ledger_.Write(engine::prefs());
+    DropOldPaidRows(day + 1);
+  }
+  if (bill->isPaid() == ledger_.IsUnpaid(day)) {
+    if (bill->isPaid())
+      ledger_.MarkPaid(day);
+    else
+      ledger_.MarkUnpaid(day);
+    ledger_.Write(engine::prefs());
+  }
   MakeBill(*bill, title, amount);
+}
+
+void BillsHandler::DropOldPaidRows(int today) {
+  const int oldest = today - kRecentDays;
+  for (std::vector<BillItem*>* list : {&Bills, &TabBills})
+    std::erase_if(*list, [oldest](BillItem* row) {
+      if (!row || row->day >= oldest || !row->isPaid()) return false;
+      engine::Destroy(row->gameObject());
+      return true;
+    });
 }
 
 void BillsHandler::GenerateTutorialBill() {
@@ -127,7 +162,7 @@ void BillsHandler::MakeBill(BillItem& bill, const std::string& title, float amou
 }
 
 void BillsHandler::CheckUnPaidBills() {
-  bool anyUnpaid = false;
+  bool anyUnpaid = ledger_.unpaidCount() > 0;
   for (const std::vector<BillItem*>* list : {&Bills, &TabBills})
     for (BillItem* row : *list) {
       if (!row) continue;
@@ -177,6 +212,10 @@ void BillsHandler::PaidWithAd(BillItem* bill) {
 
 void BillsHandler::MarkPaid(BillItem& bill) {
   bill.isPaid(true);
+  if (ledger_.IsUnpaid(bill.day)) {
+    ledger_.MarkPaid(bill.day);
+    ledger_.Write(engine::prefs());
+  }
   ShowState(bill, true);
   CheckUnPaidBills();
   if (LevelUpManager* levels = LevelUpManager::instance) levels->Xp(levels->Xp() + kPaidXp);

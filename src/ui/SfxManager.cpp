@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 
@@ -94,9 +96,7 @@ class Mix {
     return *this;
   }
 
-  engine::AudioClipPtr Build(std::string name) {
-    return std::make_shared<const engine::AudioClip>(std::move(name), std::move(samples_));
-  }
+  std::vector<float> Take() { return std::move(samples_); }
 
  private:
   std::vector<float> samples_;
@@ -114,121 +114,147 @@ engine::AudioClipPtr Bell(const std::string& name, float hz, float seconds, floa
   return Synth::Tone(name, hz, seconds, Wave::Sine, gain, 0.003f, seconds * 0.9f);
 }
 
+// A clip of `seconds` whose layers `compose` puts into a Mix the first time
+// its samples are needed (the clip knows its length before that).
+engine::AudioClipPtr Composed(std::string name, float seconds, std::function<void(Mix&)> compose) {
+  const auto frames = static_cast<std::size_t>(std::lround(seconds * kRate));
+  return std::make_shared<const engine::AudioClip>(std::move(name), frames,
+                                                   [seconds, compose = std::move(compose)] {
+                                                     Mix m(seconds);
+                                                     compose(m);
+                                                     return m.Take();
+                                                   });
+}
+
 engine::AudioClipPtr CashChime() {
   // Two bright bell notes a fifth apart, each with a faint octave above.
-  Mix m(0.45f);
-  m.Add(Bell("cardSuccess.1", E6, 0.2f, 0.5f), 0.f)
-      .Add(Bell("cardSuccess.1h", 2 * E6, 0.12f, 0.15f), 0.f)
-      .Add(Bell("cardSuccess.2", B6, 0.33f, 0.5f), 0.11f)
-      .Add(Bell("cardSuccess.2h", 2 * B6, 0.2f, 0.12f), 0.11f);
-  return m.Normalize(0.6f).Build("cardSuccess");
+  return Composed("cardSuccess", 0.45f, [](Mix& m) {
+    m.Add(Bell("cardSuccess.1", E6, 0.2f, 0.5f), 0.f)
+        .Add(Bell("cardSuccess.1h", 2 * E6, 0.12f, 0.15f), 0.f)
+        .Add(Bell("cardSuccess.2", B6, 0.33f, 0.5f), 0.11f)
+        .Add(Bell("cardSuccess.2h", 2 * B6, 0.2f, 0.12f), 0.11f)
+        .Normalize(0.6f);
+  });
 }
 
 engine::AudioClipPtr CheckoutJingle() {
   // A quick major arpeggio over a held root.
-  Mix m(0.75f);
-  m.Add(Synth::Melody("checkout.lead", {{C5, 0.09f}, {E5, 0.09f}, {G5, 0.09f}, {C6, 0.45f}}, Wave::Triangle,
-                      0.5f),
-        0.f)
-      .Add(Synth::Tone("checkout.bass", C4, 0.72f, Wave::Sine, 0.3f, 0.01f, 0.4f), 0.f);
-  return m.Normalize(0.6f).Build("checkout");
+  return Composed("checkout", 0.75f, [](Mix& m) {
+    m.Add(Synth::Melody("checkout.lead", {{C5, 0.09f}, {E5, 0.09f}, {G5, 0.09f}, {C6, 0.45f}}, Wave::Triangle,
+                        0.5f),
+          0.f)
+        .Add(Synth::Tone("checkout.bass", C4, 0.72f, Wave::Sine, 0.3f, 0.01f, 0.4f), 0.f)
+        .Normalize(0.6f);
+  });
 }
 
 engine::AudioClipPtr TypingClicks() {
   // Five short filtered-noise ticks at an uneven typing rhythm.
-  const float at[] = {0.f, 0.09f, 0.15f, 0.27f, 0.34f};
-  const float gain[] = {0.6f, 0.45f, 0.55f, 0.5f, 0.4f};
-  Mix m(0.4f);
-  for (int i = 0; i < 5; ++i)
-    m.Add(Synth::Tone("typing." + std::to_string(i), 9000.f, 0.014f, Wave::Noise, gain[i], 0.001f, 0.01f),
-          at[i]);
-  return m.LowPass(3500.f).Normalize(0.5f).Build("typing");
+  return Composed("typing", 0.4f, [](Mix& m) {
+    const float at[] = {0.f, 0.09f, 0.15f, 0.27f, 0.34f};
+    const float gain[] = {0.6f, 0.45f, 0.55f, 0.5f, 0.4f};
+    for (int i = 0; i < 5; ++i)
+      m.Add(Synth::Tone("typing." + std::to_string(i), 9000.f, 0.014f, Wave::Noise, gain[i], 0.001f, 0.01f),
+            at[i]);
+    m.LowPass(3500.f).Normalize(0.5f);
+  });
 }
 
 engine::AudioClipPtr ErrorBuzz() {
   // Two low square pulses with a rough undertone.
-  Mix m(0.42f);
-  m.Add(Synth::Tone("error.1", 110.f, 0.15f, Wave::Square, 0.4f, 0.005f, 0.03f), 0.f)
-      .Add(Synth::Tone("error.2", 110.f, 0.2f, Wave::Square, 0.4f, 0.005f, 0.06f), 0.21f)
-      .Add(Synth::Tone("error.u", 55.f, 0.41f, Wave::Saw, 0.2f, 0.005f, 0.06f), 0.f);
-  return m.LowPass(1800.f).Normalize(0.55f).Build("error");
+  return Composed("error", 0.42f, [](Mix& m) {
+    m.Add(Synth::Tone("error.1", 110.f, 0.15f, Wave::Square, 0.4f, 0.005f, 0.03f), 0.f)
+        .Add(Synth::Tone("error.2", 110.f, 0.2f, Wave::Square, 0.4f, 0.005f, 0.06f), 0.21f)
+        .Add(Synth::Tone("error.u", 55.f, 0.41f, Wave::Saw, 0.2f, 0.005f, 0.06f), 0.f)
+        .LowPass(1800.f)
+        .Normalize(0.55f);
+  });
 }
 
 engine::AudioClipPtr LevelUp() {
-  Mix m(0.8f);
-  m.Add(Synth::Melody("levelUp.lead", {{C5, 0.08f}, {E5, 0.08f}, {G5, 0.08f}, {C6, 0.08f}, {E6, 0.45f}},
-                      Wave::Square, 0.35f),
-        0.f)
-      .Add(Bell("levelUp.sparkle", G6, 0.4f, 0.2f), 0.32f);
-  return m.LowPass(5000.f).Normalize(0.6f).Build("levelUp");
+  return Composed("levelUp", 0.8f, [](Mix& m) {
+    m.Add(Synth::Melody("levelUp.lead", {{C5, 0.08f}, {E5, 0.08f}, {G5, 0.08f}, {C6, 0.08f}, {E6, 0.45f}},
+                        Wave::Square, 0.35f),
+          0.f)
+        .Add(Bell("levelUp.sparkle", G6, 0.4f, 0.2f), 0.32f)
+        .LowPass(5000.f)
+        .Normalize(0.6f);
+  });
 }
 
 engine::AudioClipPtr PointsBlip() {
-  Mix m(0.14f);
-  m.Add(Synth::Melody("points.blip", {{B5, 0.05f}, {E6, 0.09f}}, Wave::Sine, 0.4f), 0.f);
-  return m.Normalize(0.35f).Build("points");
+  return Composed("points", 0.14f, [](Mix& m) {
+    m.Add(Synth::Melody("points.blip", {{B5, 0.05f}, {E6, 0.09f}}, Wave::Sine, 0.4f), 0.f).Normalize(0.35f);
+  });
 }
 
 // The radio: three short loops. Each note of a Melody fades in and out, so
 // the loops wrap without a click.
 engine::AudioClipPtr UpbeatSong() {
   // A bouncy square-wave tune over a walking bass, 120 beats a minute.
-  const float e = 0.25f;  // an eighth note, seconds
-  const std::vector<Note> lead = {{C5, e}, {E5, e}, {G5, e}, {E5, e}, {A5, e},    {G5, e}, {E5, 2 * e},
-                                  {D5, e}, {F4, e}, {A4, e}, {D5, e}, {C5, e},    {B4, e}, {C5, 2 * e},
-                                  {E5, e}, {G5, e}, {C6, e}, {G5, e}, {A5, e},    {G5, e}, {E5, 2 * e},
-                                  {D5, e}, {E5, e}, {D5, e}, {B4, e}, {C5, 4 * e}};
-  const std::vector<Note> bass = {{C3, 2 * e}, {E3, 2 * e}, {G3, 2 * e}, {E3, 2 * e}, {D3, 2 * e},
-                                  {F3, 2 * e}, {A3, 2 * e}, {G3, 2 * e}, {C3, 2 * e}, {E3, 2 * e},
-                                  {G3, 2 * e}, {E3, 2 * e}, {G3, 2 * e}, {B3, 2 * e}, {C3, 4 * e}};
-  Mix m(32 * e);
-  m.Add(Synth::Melody("song.upbeat.lead", lead, Wave::Square, 0.22f), 0.f)
-      .Add(Synth::Melody("song.upbeat.bass", bass, Wave::Triangle, 0.4f), 0.f);
-  return m.LowPass(4000.f).Normalize(0.5f).Build("song.upbeat");
+  constexpr float e = 0.25f;  // an eighth note, seconds
+  return Composed("song.upbeat", 32 * e, [](Mix& m) {
+    const std::vector<Note> lead = {{C5, e}, {E5, e}, {G5, e}, {E5, e}, {A5, e},    {G5, e}, {E5, 2 * e},
+                                    {D5, e}, {F4, e}, {A4, e}, {D5, e}, {C5, e},    {B4, e}, {C5, 2 * e},
+                                    {E5, e}, {G5, e}, {C6, e}, {G5, e}, {A5, e},    {G5, e}, {E5, 2 * e},
+                                    {D5, e}, {E5, e}, {D5, e}, {B4, e}, {C5, 4 * e}};
+    const std::vector<Note> bass = {{C3, 2 * e}, {E3, 2 * e}, {G3, 2 * e}, {E3, 2 * e}, {D3, 2 * e},
+                                    {F3, 2 * e}, {A3, 2 * e}, {G3, 2 * e}, {C3, 2 * e}, {E3, 2 * e},
+                                    {G3, 2 * e}, {E3, 2 * e}, {G3, 2 * e}, {B3, 2 * e}, {C3, 4 * e}};
+    m.Add(Synth::Melody("song.upbeat.lead", lead, Wave::Square, 0.22f), 0.f)
+        .Add(Synth::Melody("song.upbeat.bass", bass, Wave::Triangle, 0.4f), 0.f)
+        .LowPass(4000.f)
+        .Normalize(0.5f);
+  });
 }
 
 engine::AudioClipPtr MellowSong() {
   // A slow sine melody over soft sustained roots, 70 beats a minute.
-  const float q = 60.f / 70.f;  // a quarter note, seconds
-  const std::vector<Note> lead = {{E4, q}, {G4, q}, {A4, 2 * q}, {G4, q}, {E4, q},    {D4, 2 * q},
-                                  {C4, q}, {D4, q}, {E4, q},     {G4, q}, {E4, 4 * q}};
-  const std::vector<Note> pad = {{A3, 4 * q}, {G3, 4 * q}, {C4, 4 * q}, {E3, 4 * q}};
-  Mix m(16 * q);
-  m.Add(Synth::Melody("song.mellow.lead", lead, Wave::Sine, 0.4f), 0.f)
-      .Add(Synth::Melody("song.mellow.pad", pad, Wave::Sine, 0.25f), 0.f)
-      .Add(Synth::Melody("song.mellow.fifth", {{E4, 4 * q}, {D4, 4 * q}, {G4, 4 * q}, {B3, 4 * q}},
-                         Wave::Sine, 0.12f),
-           0.f);
-  return m.Normalize(0.45f).Build("song.mellow");
+  constexpr float q = 60.f / 70.f;  // a quarter note, seconds
+  return Composed("song.mellow", 16 * q, [](Mix& m) {
+    const std::vector<Note> lead = {{E4, q}, {G4, q}, {A4, 2 * q}, {G4, q}, {E4, q},    {D4, 2 * q},
+                                    {C4, q}, {D4, q}, {E4, q},     {G4, q}, {E4, 4 * q}};
+    const std::vector<Note> pad = {{A3, 4 * q}, {G3, 4 * q}, {C4, 4 * q}, {E3, 4 * q}};
+    m.Add(Synth::Melody("song.mellow.lead", lead, Wave::Sine, 0.4f), 0.f)
+        .Add(Synth::Melody("song.mellow.pad", pad, Wave::Sine, 0.25f), 0.f)
+        .Add(Synth::Melody("song.mellow.fifth", {{E4, 4 * q}, {D4, 4 * q}, {G4, 4 * q}, {B3, 4 * q}},
+                           Wave::Sine, 0.12f),
+             0.f)
+        .Normalize(0.45f);
+  });
 }
 
 engine::AudioClipPtr ShuffleSong() {
   // A swung saw riff with a noise hi-hat on the off-beats, 100 beats a minute.
-  const float beat = 0.6f;
-  const float longer = beat * 2 / 3, shorter = beat / 3;  // the swing
-  std::vector<Note> riff;
-  const float roots[] = {A3, A3, D4, A3, E4, D4, A3, E4};
-  for (float root : roots) {
-    riff.push_back({root, longer});
-    riff.push_back({root * 1.5f, shorter});
-  }
-  const std::vector<Note> top = {{R, 2 * beat}, {E5, beat},     {G5, beat / 2}, {A5, beat / 2}, {R, beat},
-                                 {D5, beat},    {C5, beat / 2}, {B4, beat / 2}, {A4, beat}};
-  Mix m(8 * beat);
-  m.Add(Synth::Melody("song.shuffle.riff", riff, Wave::Saw, 0.25f), 0.f)
-      .Add(Synth::Melody("song.shuffle.top", top, Wave::Triangle, 0.3f), 0.f);
-  for (int i = 0; i < 8; ++i)
-    m.Add(Synth::Tone("song.shuffle.hat." + std::to_string(i), 0.f, 0.04f, Wave::Noise, 0.12f, 0.001f, 0.03f),
+  constexpr float beat = 0.6f;
+  return Composed("song.shuffle", 8 * beat, [](Mix& m) {
+    const float longer = beat * 2 / 3, shorter = beat / 3;  // the swing
+    std::vector<Note> riff;
+    const float roots[] = {A3, A3, D4, A3, E4, D4, A3, E4};
+    for (float root : roots) {
+      riff.push_back({root, longer});
+      riff.push_back({root * 1.5f, shorter});
+    }
+    const std::vector<Note> top = {{R, 2 * beat}, {E5, beat},     {G5, beat / 2}, {A5, beat / 2}, {R, beat},
+                                   {D5, beat},    {C5, beat / 2}, {B4, beat / 2}, {A4, beat}};
+    m.Add(Synth::Melody("song.shuffle.riff", riff, Wave::Saw, 0.25f), 0.f)
+        .Add(Synth::Melody("song.shuffle.top", top, Wave::Triangle, 0.3f), 0.f);
+    for (int i = 0; i < 8; ++i)
+      m.Add(
+          Synth::Tone("song.shuffle.hat." + std::to_string(i), 0.f, 0.04f, Wave::Noise, 0.12f, 0.001f, 0.03f),
           static_cast<float>(i) * beat + longer);
-  return m.LowPass(3000.f).Normalize(0.5f).Build("song.shuffle");
+    m.LowPass(3000.f).Normalize(0.5f);
+  });
 }
 
 engine::AudioClipPtr AmbienceBed() {
   // Soft low noise with a slow hum; no fades, so it loops without a dip.
-  Mix m(6.f);
-  m.Add(Synth::Tone("ambience.noise", 0.f, 6.f, Wave::Noise, 1.f, 0.f, 0.f), 0.f)
-      .Add(Synth::Tone("ambience.hum", 60.f, 6.f, Wave::Sine, 0.05f, 0.f, 0.f), 0.f);
-  return m.LowPass(400.f).Normalize(0.12f).Build("ambience");
+  return Composed("ambience", 6.f, [](Mix& m) {
+    m.Add(Synth::Tone("ambience.noise", 0.f, 6.f, Wave::Noise, 1.f, 0.f, 0.f), 0.f)
+        .Add(Synth::Tone("ambience.hum", 60.f, 6.f, Wave::Sine, 0.05f, 0.f, 0.f), 0.f)
+        .LowPass(400.f)
+        .Normalize(0.12f);
+  });
 }
 
 SoundBank BuildBank() {

@@ -40,7 +40,9 @@ class SfxManager : public engine::Component {
   void Start() override;
 };
 
-// Synthesised clips for the scene builder (no sound files are shipped).
+// Synthesised clips for the scene builder (no sound files are shipped). The
+// bank is made once per process and costs nothing until a clip's samples are
+// read: each is synthesised the first time a window mixes it.
 struct SoundBank {
   SfxManager::Clip cardSuccess, checkout, cashTap, typing, error, placeItem, scanItem, points, levelUp,
       buttonTap, ambience;

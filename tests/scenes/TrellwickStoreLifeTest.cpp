@@ -314,13 +314,14 @@ TEST_P(TrellwickExpansion, OpensTheFloorBehindTheWall) {
     Frames(1);
   }
   EXPECT_FALSE(store().GymWall->activeInHierarchy());
-  EXPECT_EQ(baker.bakes(), 2) << "one re-bake";
+  const int bakes = GetParam().levelUpInGame ? 2 : 1;
+  EXPECT_EQ(baker.bakes(), bakes) << "a game loaded past the expansion bakes once, with the wall gone";
   for (Recycling_Mechine* m : expansion)
     EXPECT_TRUE(Reachable(spawn, m->pos->position())) << m->gameObject().name();
   for (Recycling_Mechine* m : yard)
     EXPECT_TRUE(Reachable(spawn, m->pos->position())) << m->gameObject().name();
   Frames(5);
-  EXPECT_EQ(baker.bakes(), 2) << "no re-bake while nothing changes";
+  EXPECT_EQ(baker.bakes(), bakes) << "no re-bake while nothing changes";
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, TrellwickExpansion,

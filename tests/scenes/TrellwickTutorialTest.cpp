@@ -276,6 +276,25 @@ INSTANTIATE_TEST_SUITE_P(Table, TrellwickTutorialStart,
                                            StartCase{"AfterTheTutorial", true, 0, false, false, true, false}),
                          [](const auto& row) { return std::string(row.param.what); });
 
+// The gym variant's first step hides the Skip button, and nothing in the
+// scene shows it again; the store variant keeps it until the tutorial ends.
+TEST_F(TrellwickTutorial, TheSkipButtonIsTheFirstStepsToHide) {
+  LoadTrellwick();
+  tutorial().isTurtorial_1 = false;  // the gym variant, before its first step
+  Frames(3);
+  ASSERT_EQ(tutorial().step, 1);
+  EXPECT_EQ(tutorial().objText->text(), "Purchase Gym!");
+  EXPECT_FALSE(Shown(Obj("SkipBtn")));
+
+  world_.reset();
+  SetUp();
+  Load(false);
+  EXPECT_TRUE(Shown(Obj("SkipBtn")));
+  Recycling_Manager::instance->IsTutorial = false;  // the tutorial's last step
+  Frames(1);
+  EXPECT_FALSE(Shown(Obj("SkipBtn"))) << "gone once the tutorial is done";
+}
+
 // Catalogue entry 0 is what the tutorial buys; the repair practice uses an
 // owned working machine that customers use too; a store can still serve.
 TEST_F(TrellwickTutorial, TheStationsGiveTheTutorialAMachineToBuyAndOneToRepair) {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "store/CustomerFixture.h"
+#include "support/AllocationCounter.h"
 
 namespace e = engine;
 using store_test::YardOptions;
@@ -59,6 +60,23 @@ TEST_F(Spawner, FromFiveBillboardsACustomerEveryFrameUpToTen) {
     std::set<std::string> looks;
     for (const game::Customer* c : store->CustomersSpawned) looks.insert(c->gameObject().name());
     EXPECT_EQ(looks, (std::set<std::string>{"Customer0", "Customer1"}));
+  }
+}
+
+// The spawner's cycles are one routine: one that cycles every frame (five
+// billboards, a full store, or outside the hours) costs no allocation.
+TEST_F(Spawner, CyclingEveryFrameAllocatesNothing) {
+  for (float hour : {12.f, 21.f}) {
+    SCOPED_TRACE(hour);
+    Fresh();
+    prefs().SetFloat("CustomerMultiplier", 5.f);
+    BuildYard({.hour = hour, .stopCustomers = true});
+    Frames(60);
+    const std::size_t routines = world().routines().size();
+    testing_support::AllocationCounter allocations;
+    Frames(600);
+    EXPECT_EQ(allocations.count(), 0u);
+    EXPECT_EQ(world().routines().size(), routines);
   }
 }
 

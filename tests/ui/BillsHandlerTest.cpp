@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -261,6 +262,121 @@ TEST_F(Bills, TheTutorialBillIsAFreshHundredAndIsGoneAtTheNextStart) {
   world().prefs().SetInt("Day", 2);
   Frames(1);
   ExpectBothLists({{1, "Day 1", "100$", false}});
+}
+
+// A long game: every bill a player can reach is listed and pays as on day
+// 10 (the unpaid ones, whatever their age, and the recent ones); the old
+// paid ones need nothing and get no row.
+TEST_F(Bills, AThousandDaySaveListsEveryUnpaidAndRecentBillAndPaysEachAsBefore) {
+  constexpr int kDay = 1001;
+  const std::vector<int> unpaid{1, 400, 995, 1000};
+  world().prefs().SetInt("Day", kDay);
+  for (int d = 1; d < kDay; ++d) {
+    world().prefs().SetFloat("BillPrice " + std::to_string(d), static_cast<float>(100 + d));
+    if (std::find(unpaid.begin(), unpaid.end(), d) == unpaid.end())
+      world().prefs().SetInt("BillStatus " + std::to_string(d), 1);
+  }
+  SetCash(10'000.f);
+  Frames(1);
+  std::vector<Row> listed;
+  for (int d : {1, 400})
+    listed.push_back({d, "Day " + std::to_string(d), std::to_string(100 + d) + "$", false});
+  for (int d = kDay - game::BillsHandler::kRecentDays; d < kDay; ++d) {
+    const bool paid = d != 995 && d != 1000;
+    listed.push_back({d, "Day " + std::to_string(d), std::to_string(100 + d) + "$", paid});
+  }
+  ExpectBothLists(listed);
+  EXPECT_TRUE(Indicators());
+  EXPECT_EQ(bills->UnpaidCount(), 4u);
+
+  float cash = 10'000.f;
+  bool fromTablet = false;
+  for (int d : unpaid) {
+    SCOPED_TRACE(d);
+    const std::vector<game::BillItem*>& list = fromTablet ? bills->TabBills : bills->Bills;
+    const auto row = std::find_if(list.begin(), list.end(), [d](game::BillItem* r) { return r->day == d; });
+    ASSERT_NE(row, list.end());
+    ASSERT_TRUE((*row)->button->Click());
+    EXPECT_EQ(ui->nameText->text(), "Bill " + std::to_string(d));
+    ASSERT_TRUE(ui->PurchaseBtn->Click());
+    cash -= static_cast<float>(100 + d);
+    EXPECT_FLOAT_EQ(Cash(), cash);
+    EXPECT_EQ(world().prefs().GetInt("BillStatus " + std::to_string(d), 0), 1);
+    fromTablet = !fromTablet;
+  }
+  for (Row& r : listed) r.paid = true;
+  ExpectBothLists(listed);
+  EXPECT_EQ(Xp(), 40);
+  EXPECT_FALSE(Indicators());
+  EXPECT_EQ(bills->UnpaidCount(), 0u);
+
+  Restart();
+  Frames(1);
+  listed.erase(listed.begin(), listed.begin() + 2);
+  ExpectBothLists(listed);
+  EXPECT_FALSE(Indicators());
+}
+
+TEST_F(Bills, MoreUnpaidBillsThanTheListHoldsShowTheOldestAndTheRestFollowAsTheyArePaid) {
+  constexpr int kDay = 101;  // a hundred bills, none paid
+  world().prefs().SetInt("Day", kDay);
+  Frames(1);
+  const auto days = [this](const std::vector<game::BillItem*>& list) {
+    std::vector<int> out;
+    for (const game::BillItem* r : list) out.push_back(r->day);
+    return out;
+  };
+  const auto expected = [](int oldest) {
+    std::vector<int> out;
+    for (int d = oldest; d < oldest + static_cast<int>(game::BillsHandler::kMaxUnpaidRows); ++d)
+      out.push_back(d);
+    for (int d = kDay - game::BillsHandler::kRecentDays; d < kDay; ++d) out.push_back(d);
+    return out;
+  };
+  EXPECT_EQ(days(bills->Bills), expected(1));
+  EXPECT_EQ(days(bills->TabBills), expected(1));
+  EXPECT_EQ(bills->UnpaidCount(), 100u);
+
+  bills->PaidWithAd(bills->Bills[0]);
+  Restart();
+  Frames(1);
+  EXPECT_EQ(days(bills->Bills), expected(2));
+  EXPECT_TRUE(Indicators());
+}
+
+TEST_F(Bills, ADayChangeDropsThePaidRowsThatAreNoLongerRecent) {
+  Frames(1);
+  for (int day = 1; day <= 25; ++day) {
+    ui->NewDay();
+    if (day != 3) bills->PaidWithAd(bills->Bills.back());  // day 3 stays unpaid
+    Frames(1);
+  }
+  std::vector<Row> rows{{3, "Day 3", "100$", false}};
+  for (int d = 26 - game::BillsHandler::kRecentDays; d <= 25; ++d)
+    rows.push_back({d, "Day " + std::to_string(d), "100$", true});
+  ExpectBothLists(rows);
+  EXPECT_TRUE(Indicators());
+}
+
+// The index follows the bills' own keys: a hand-edited save whose index
+// disagrees with a listed bill is set right, a damaged index rebuilt.
+TEST_F(Bills, TheIndexFollowsTheKeysOfTheListedBills) {
+  world().prefs().SetInt("Day", 4);
+  Frames(1);
+  EXPECT_EQ(world().prefs().GetString("BillsUnpaid", "?"), "1-3");
+  Restart();
+  world().prefs().SetInt("BillStatus 2", 1);  // paid behind the game's back
+  Frames(1);
+  EXPECT_TRUE(ShowsPaid(bills->Bills[1]));
+  EXPECT_EQ(bills->UnpaidCount(), 2u);
+  EXPECT_EQ(world().prefs().GetString("BillsUnpaid", "?"), "1,3");
+
+  Restart();
+  world().prefs().SetString("BillsUnpaid", "1-9");  // beyond the days it covers
+  Frames(1);
+  EXPECT_EQ(world().log().CountContaining("index"), 1u);
+  EXPECT_EQ(world().prefs().GetString("BillsUnpaid", "?"), "1,3");
+  EXPECT_EQ(bills->Bills.size(), 3u);
 }
 
 TEST(BillItem, SavesUnderTheDaysKeysAndNeverUnpays) {

@@ -7,11 +7,37 @@
 
 namespace engine {
 
+namespace {
+void Sanitise(std::vector<float>& samples) {
+  for (float& s : samples) s = std::isnan(s) ? 0.f : std::clamp(s, -1.f, 1.f);
+}
+}  // namespace
+
 AudioClip::AudioClip(std::string name, std::vector<float> samples, int sampleRate)
     : name_(std::move(name)),
-      samples_(std::move(samples)),
-      sampleRate_(sampleRate > 0 ? sampleRate : kSampleRate) {
-  for (float& s : samples_) s = std::isnan(s) ? 0.f : std::clamp(s, -1.f, 1.f);
+      frames_(samples.size()),
+      sampleRate_(sampleRate > 0 ? sampleRate : kSampleRate),
+      samples_(std::move(samples)) {
+  Sanitise(samples_);
+  std::call_once(once_, [] {});
+  made_.store(true, std::memory_order_release);
+}
+
+AudioClip::AudioClip(std::string name, std::size_t frames, Recipe recipe, int sampleRate)
+    : name_(std::move(name)),
+      frames_(frames),
+      sampleRate_(sampleRate > 0 ? sampleRate : kSampleRate),
+      recipe_(std::move(recipe)) {}
+
+const std::vector<float>& AudioClip::samples() const {
+  std::call_once(once_, [this] {
+    if (recipe_) samples_ = recipe_();
+    recipe_ = nullptr;
+    samples_.resize(frames_, 0.f);
+    Sanitise(samples_);
+    made_.store(true, std::memory_order_release);
+  });
+  return samples_;
 }
 
 namespace {
@@ -100,10 +126,14 @@ namespace Synth {
 
 AudioClipPtr Tone(std::string name, float hz, float seconds, Wave wave, float gain, float attack,
                   float release) {
-  std::vector<float> samples(Frames(seconds), 0.f);
-  NoiseSource noise(name);
-  Render(samples, 0, samples.size(), hz, wave, Clamp01(gain), attack, release, noise);
-  return std::make_shared<const AudioClip>(std::move(name), std::move(samples));
+  const std::size_t frames = Frames(seconds);
+  auto recipe = [name, frames, hz, wave, gain, attack, release] {
+    std::vector<float> samples(frames, 0.f);
+    NoiseSource noise(name);
+    Render(samples, 0, samples.size(), hz, wave, Clamp01(gain), attack, release, noise);
+    return samples;
+  };
+  return std::make_shared<const AudioClip>(std::move(name), frames, std::move(recipe));
 }
 
 AudioClipPtr Melody(std::string name, const std::vector<Note>& notes, Wave wave, float gain) {
@@ -112,17 +142,21 @@ AudioClipPtr Melody(std::string name, const std::vector<Note>& notes, Wave wave,
   double total = 0;
   for (const Note& n : notes)
     if (n.seconds > 0) total += n.seconds;
-  std::vector<float> samples(Frames(total), 0.f);
-  NoiseSource noise(name);
-  double at = 0;
-  for (const Note& n : notes) {
-    if (!(n.seconds > 0)) continue;
-    const std::size_t begin = Frames(at);
-    at += n.seconds;
-    const std::size_t end = std::min(Frames(at), samples.size());
-    if (end > begin) Render(samples, begin, end - begin, n.hz, wave, Clamp01(gain), 0.01f, 0.03f, noise);
-  }
-  return std::make_shared<const AudioClip>(std::move(name), std::move(samples));
+  const std::size_t frames = Frames(total);
+  auto recipe = [name, frames, notes, wave, gain] {
+    std::vector<float> samples(frames, 0.f);
+    NoiseSource noise(name);
+    double at = 0;
+    for (const Note& n : notes) {
+      if (!(n.seconds > 0)) continue;
+      const std::size_t begin = Frames(at);
+      at += n.seconds;
+      const std::size_t end = std::min(Frames(at), samples.size());
+      if (end > begin) Render(samples, begin, end - begin, n.hz, wave, Clamp01(gain), 0.01f, 0.03f, noise);
+    }
+    return samples;
+  };
+  return std::make_shared<const AudioClip>(std::move(name), frames, std::move(recipe));
 }
 
 }  // namespace Synth

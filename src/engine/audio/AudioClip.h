@@ -7,8 +7,17 @@
 // Synthesis is deterministic: noise comes from a generator seeded from the
 // clip's name, never from the world's random source, so a clip is the same
 // on every run and making one does not disturb the game's random draws.
+//
+// Synthesis is also deferred: a clip made from a recipe knows its length at
+// once and makes its samples the first time something reads them (the mixer
+// of a window playing it, a test looking at them), once, safely from any
+// thread. Playing, timing and logging a clip read only its length, so a
+// headless run synthesises nothing.
+#include <atomic>
 #include <cstddef>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -18,18 +27,31 @@ class AudioClip {
  public:
   static constexpr int kSampleRate = 22050;  // frames per second of synthesised clips
 
+  using Recipe = std::function<std::vector<float>()>;
+
   AudioClip(std::string name, std::vector<float> samples, int sampleRate = kSampleRate);
+  // A clip of `frames` frames whose samples `recipe` makes on first use; what
+  // it returns is cut or padded with silence to `frames`.
+  AudioClip(std::string name, std::size_t frames, Recipe recipe, int sampleRate = kSampleRate);
+  AudioClip(const AudioClip&) = delete;
+  AudioClip& operator=(const AudioClip&) = delete;
 
   const std::string& name() const { return name_; }
   int sampleRate() const { return sampleRate_; }
-  const std::vector<float>& samples() const { return samples_; }
-  std::size_t frames() const { return samples_.size(); }
-  double length() const { return static_cast<double>(samples_.size()) / sampleRate_; }  // seconds
+  const std::vector<float>& samples() const;
+  std::size_t frames() const { return frames_; }
+  double length() const { return static_cast<double>(frames_) / sampleRate_; }  // seconds
+  // The samples exist (made at construction, or read once since).
+  bool synthesised() const { return made_.load(std::memory_order_acquire); }
 
  private:
   std::string name_;
-  std::vector<float> samples_;
+  std::size_t frames_;
   int sampleRate_;
+  mutable Recipe recipe_;  // dropped once used
+  mutable std::vector<float> samples_;
+  mutable std::once_flag once_;
+  mutable std::atomic<bool> made_{false};
 };
 
 using AudioClipPtr = std::shared_ptr<const AudioClip>;

@@ -7,7 +7,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <memory>
+#include <mutex>
+#include <vector>
 
 #include "engine/log/Log.h"
 
@@ -113,9 +116,7 @@ float SurfaceHeight(float y, float bminY, float ch) {
   return bminY + static_cast<float>(hi) * ch;
 }
 
-}  // namespace
-
-bool BuildTile(const NavBakeInput& in, BakeResult& out, std::string& error) {
+bool BuildFresh(const NavBakeInput& in, BakeResult& out, std::string& error) {
   if (!CheckInput(in, error)) return false;
   const NavBakeSettings& s = in.settings;
 
@@ -269,6 +270,74 @@ bool BuildTile(const NavBakeInput& in, BakeResult& out, std::string& error) {
                           f.center.x + f.size.x * 0.5f, f.center.z + f.size.y * 0.5f, f.center.y,
                           SurfaceHeight(f.center.y, cfg.bmin[1], cfg.ch)});
   return true;
+}
+
+bool Same(const NavFloor& a, const NavFloor& b) { return a.center == b.center && a.size == b.size; }
+bool Same(const NavObstacle& a, const NavObstacle& b) {
+  return a.center == b.center && a.size == b.size && a.yaw == b.yaw;
+}
+bool Same(const NavBakeSettings& a, const NavBakeSettings& b) {
+  return a.cellSize == b.cellSize && a.cellHeight == b.cellHeight && a.agentRadius == b.agentRadius &&
+         a.agentHeight == b.agentHeight && a.maxClimb == b.maxClimb && a.maxSlope == b.maxSlope &&
+         a.maxAgents == b.maxAgents;
+}
+template <class T>
+bool SameList(const std::vector<T>& a, const std::vector<T>& b) {
+  return a.size() == b.size() &&
+         std::equal(a.begin(), a.end(), b.begin(), [](const T& x, const T& y) { return Same(x, y); });
+}
+
+// The last few layouts baked in this process, newest last.
+struct CachedTile {
+  NavBakeInput input;
+  std::vector<unsigned char> bytes;
+  int polygons = 0;
+  std::vector<FloorLevel> levels;
+};
+constexpr std::size_t kCachedLayouts = 4;
+std::uint64_t g_tilesBuilt = 0;  // guarded by the cache's mutex
+
+std::mutex& CacheMutex() {
+  static std::mutex m;
+  return m;
+}
+std::vector<CachedTile>& Cache() {
+  static std::vector<CachedTile> cache;
+  return cache;
+}
+
+}  // namespace
+
+bool BuildTile(const NavBakeInput& in, BakeResult& out, std::string& error) {
+  {
+    std::lock_guard<std::mutex> lock(CacheMutex());
+    std::vector<CachedTile>& cache = Cache();
+    for (auto it = cache.begin(); it != cache.end(); ++it) {
+      if (!SameList(it->input.floors, in.floors) || !SameList(it->input.obstacles, in.obstacles) ||
+          !Same(it->input.settings, in.settings))
+        continue;
+      auto* bytes = static_cast<unsigned char*>(dtAlloc(it->bytes.size(), DT_ALLOC_PERM));
+      if (!bytes) break;
+      std::copy(it->bytes.begin(), it->bytes.end(), bytes);
+      out.tile.reset(bytes, static_cast<int>(it->bytes.size()));
+      out.polygons = it->polygons;
+      out.levels = it->levels;
+      std::rotate(it, it + 1, cache.end());  // the newest again
+      return true;
+    }
+  }
+  if (!BuildFresh(in, out, error)) return false;
+  std::lock_guard<std::mutex> lock(CacheMutex());
+  ++g_tilesBuilt;
+  std::vector<CachedTile>& cache = Cache();
+  if (cache.size() >= kCachedLayouts) cache.erase(cache.begin());
+  cache.push_back({in, {out.tile.bytes(), out.tile.bytes() + out.tile.size()}, out.polygons, out.levels});
+  return true;
+}
+
+std::uint64_t TilesBuilt() {
+  std::lock_guard<std::mutex> lock(CacheMutex());
+  return g_tilesBuilt;
 }
 
 }  // namespace engine::navbake

@@ -2,6 +2,7 @@
 // Internal to the navigation module: the Recast pipeline that turns a bake
 // input into the data of one Detour tile. Holds no Recast or Detour types, so
 // it can be shared by the module's sources without leaking them.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,12 @@ struct BakeResult {
 };
 
 // Builds the tile; false with a one-line reason on bad input or a failed step.
+// The last few layouts (floors, obstacles and settings, compared exactly)
+// baked in this process are kept, and baking one of them again copies its
+// tile instead: a yard reloaded from the menu, the next day's session of a
+// headless run or a wall that comes back costs a copy, not a bake.
 bool BuildTile(const NavBakeInput& input, BakeResult& out, std::string& error);
+// Tiles built by the Recast pipeline in this process (not counting copies).
+std::uint64_t TilesBuilt();
 
 }  // namespace engine::navbake

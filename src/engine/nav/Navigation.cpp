@@ -133,6 +133,8 @@ std::size_t Navigation::agentCount() const {
   return n;
 }
 
+std::uint64_t Navigation::meshesBuilt() { return navbake::TilesBuilt(); }
+
 bool Navigation::Bake(const NavBakeInput& input, std::string* error) {
   std::string why;
   navbake::BakeResult baked;

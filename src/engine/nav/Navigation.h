@@ -18,6 +18,7 @@
 //  4. Queries (SamplePosition, CalculatePath) answer at once and do not touch
 //     the agents.
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -84,6 +85,10 @@ class Navigation {
 
   // Called by the world in frame phase 1 with the scaled frame time.
   void Step(float dt);
+
+  // Meshes built from scratch in this process; a layout baked before (in
+  // this world or an earlier one) is copied from a cache and not counted.
+  static std::uint64_t meshesBuilt();
 
   // Agents currently placed on the mesh (as the crowd counts them).
   std::size_t agentCount() const;

@@ -72,6 +72,12 @@ class Component : public Object {
   virtual void OnTriggerExit(Collider&) {}
   virtual void OnAnimatorIK(int /*layer*/) {}
 
+ protected:
+  // Widgets the pointer can hit (buttons, sliders, fields, images) say so in
+  // their constructor; the world keeps the shown, enabled ones in a list for
+  // picking.
+  void HitTestable() { hitTestable_ = true; }
+
  private:
   friend class GameObject;
   friend class World;
@@ -87,6 +93,8 @@ class Component : public Object {
   bool destroyed_ = false;
   bool inUpdateList_ = false;  // listed in the world's Update list (runnable and wants it)
   bool inLateList_ = false;
+  bool hitTestable_ = false;
+  bool inHitList_ = false;
   GameObject* go_ = nullptr;
   std::size_t registryIndex_ = 0;
   std::uint64_t serial_ = 0;  // creation order, for the world's Update lists

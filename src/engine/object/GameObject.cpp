@@ -31,19 +31,14 @@ void GameObject::AttachComponent(std::unique_ptr<Component> c) {
   world_->OnAttached(ref);
 }
 
+void GameObject::SetSceneOfSubtree(Scene* scene) {
+  scene_ = scene;
+  for (Transform* c : transform_.children()) c->gameObject().SetSceneOfSubtree(scene);
+}
+
 void GameObject::OnParentChanged() {
   const Transform* p = transform_.parent();
-  if (p) {
-    // An object follows its parent's scene.
-    Scene* s = p->gameObject().scene_;
-    std::vector<GameObject*> stack{this};
-    while (!stack.empty()) {
-      GameObject* g = stack.back();
-      stack.pop_back();
-      g->scene_ = s;
-      for (Transform* c : g->transform_.children()) stack.push_back(&c->gameObject());
-    }
-  }
+  if (p) SetSceneOfSubtree(p->gameObject().scene_);  // an object follows its parent's scene
   world_->RefreshActive(*this, p ? p->gameObject().activeInHierarchy() : true);
 }
 

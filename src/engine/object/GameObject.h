@@ -59,6 +59,7 @@ class GameObject final : public Object {
   void AttachComponent(std::unique_ptr<Component> c);
   static void MarkHooks(Component& c, bool update, bool lateUpdate);
   void OnParentChanged();
+  void SetSceneOfSubtree(Scene* scene);
 
   World* world_;
   Scene* scene_;

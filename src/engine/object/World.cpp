@@ -50,6 +50,7 @@ World::~World() {
   tearingDown_ = true;
   updateList_.items.clear();
   lateList_.items.clear();
+  hitList_.items.clear();
   physics_->Shutdown();  // no trigger callbacks while everything is torn down
   // 1. routines first: their frames may hold references to objects
   routines_.Clear();
@@ -200,6 +201,14 @@ void World::SyncLists(Component& c) {
   };
   sync(updateList_, c.wantsUpdate_, c.inUpdateList_);
   sync(lateList_, c.wantsLateUpdate_, c.inLateList_);
+  const bool hit = c.hitTestable_ && c.enabled_ && !c.destroyed_ && c.go_->activeInHierarchy_;
+  if (hit != c.inHitList_) {
+    c.inHitList_ = hit;
+    if (hit)
+      hitList_.Insert(c);
+    else
+      hitList_.Erase(c);
+  }
 }
 
 void World::HookList::Insert(Component& c) {
@@ -275,6 +284,7 @@ void World::Unregister(Component& c) {
     registryHoles_ = true;
   }
   c.runnable_ = false;
+  c.destroyed_ = true;  // the component is going away, whatever the path
   SyncLists(c);
   if (!tearingDown_) routines_.StopAll(&c);
 }
@@ -288,6 +298,7 @@ void World::CompactRegistry() {
 
 void World::OnAttached(Component& c) {
   Register(c);
+  SyncLists(c);                            // a widget on a shown object can be hit at once
   if (!c.go_->activeInHierarchy_) return;  // wakes when the object is activated
   if (buildDepth_ > 0) {
     pendingAwake_.emplace_back(&c);
@@ -337,8 +348,16 @@ void World::RefreshActive(GameObject& go, bool parentActive) {
     }
   }
   if (!alive) return;
-  const std::vector<Transform*> children = go.transform_.children();
-  for (Transform* child : children) RefreshActive(child->gameObject(), go.activeInHierarchy_);
+  // The children as they are now (a callback may re-parent some), kept on a
+  // shared stack instead of a copy per object: nested calls push above this
+  // object's segment and take it off again.
+  const std::size_t begin = activeScratch_.size();
+  const std::vector<Transform*>& children = go.transform_.children();
+  activeScratch_.insert(activeScratch_.end(), children.begin(), children.end());
+  const std::size_t end = activeScratch_.size();
+  for (std::size_t i = begin; i < end; ++i)
+    RefreshActive(activeScratch_[i]->gameObject(), go.activeInHierarchy_);
+  activeScratch_.resize(begin);
 }
 
 void World::Destroy(GameObject& go, float delaySeconds) {

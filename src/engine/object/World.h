@@ -134,6 +134,9 @@ class World {
   // Components the Update and LateUpdate phases call now.
   std::size_t updatingComponents() const { return updateList_.items.size(); }
   std::size_t lateUpdatingComponents() const { return lateList_.items.size(); }
+  // The hit-testable widgets (Component::HitTestable) that are enabled on an
+  // active object, in creation order: what picking looks at.
+  const std::vector<Component*>& hitTestables() const { return hitList_.items; }
   template <class T>
   T* FindObjectOfType(bool includeInactive = false) const;
   template <class T>
@@ -169,7 +172,8 @@ class World {
     SyncLists(c);
   }
   // Puts the component in (or takes it out of) the Update lists to match
-  // its runnable and wants flags.
+  // its runnable and wants flags, and the hit list to match its enabled and
+  // active state.
   void SyncLists(Component& c);
   void EnableComponent(Component& c);
   void DisableComponent(Component& c);
@@ -227,9 +231,11 @@ class World {
   };
   HookList updateList_;
   HookList lateList_;
+  HookList hitList_;
   std::uint64_t nextSerial_ = 0;
   bool registryHoles_ = false;
-  std::vector<Component*> updateOrder_;  // scratch for shuffled updates
+  std::vector<Component*> updateOrder_;    // scratch for shuffled updates
+  std::vector<Transform*> activeScratch_;  // RefreshActive's stack of children
   std::vector<Ref<Component>> pendingStart_;
   std::vector<Ref<Component>> startScratch_;
   std::vector<Ref<Component>> pendingAwake_;

@@ -115,6 +115,12 @@ bool PrefStore::HasKey(std::string_view key) const {
   return it != entries_.end() && it->second.present;
 }
 
+void PrefStore::ForEachKey(std::string_view prefix,
+                           const std::function<void(std::string_view, const PrefValue&)>& fn) const {
+  for (const auto& [key, entry] : entries_)
+    if (entry.present && std::string_view(key).starts_with(prefix)) fn(key, entry.value);
+}
+
 void PrefStore::MarkDirty(Node& node) {
   if (node.second.dirty) return;
   node.second.dirty = true;

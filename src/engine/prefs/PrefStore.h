@@ -130,6 +130,11 @@ class PrefStore {
   void SetFloat(std::string_view key, float value);
   void SetString(std::string_view key, std::string_view value);
   bool HasKey(std::string_view key) const;
+  // Calls fn(key, value) for every stored key that begins with `prefix`, in
+  // no particular order; it visits every entry of the store, so it is for
+  // rare work (an index built once), not for a frame.
+  void ForEachKey(std::string_view prefix,
+                  const std::function<void(std::string_view key, const PrefValue& value)>& fn) const;
   void DeleteKey(std::string_view key);
   void DeleteAll();
   // Writes the dirty keys now (asynchronously with an asynchronous backend).

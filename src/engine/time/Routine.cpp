@@ -210,13 +210,14 @@ void RoutineRunner::EraseFinished() {
   if (depth_ > 0 || !needsErase_) return;
   needsErase_ = false;
   // Move dying routines out before erasing: their frames' destructors may call
-  // back into the runner (a scope guard that starts or stops routines).
-  std::vector<Routine> dying;
+  // back into the runner (a scope guard that starts or stops routines). The
+  // list is a member, so a steady stream of finished routines allocates
+  // nothing; a nested call returns at once (depth_), so nobody else touches it.
   for (Slot& s : slots_)
-    if (s.stopped || s.routine.done()) dying.push_back(std::move(s.routine));
+    if (s.stopped || s.routine.done()) dying_.push_back(std::move(s.routine));
   std::erase_if(slots_, [](const Slot& s) { return s.stopped || !s.routine.valid() || s.routine.done(); });
   DepthGuard g(depth_);
-  dying.clear();
+  dying_.clear();
 }
 
 void RoutineRunner::ResumeNormal() { Resume(Phase::Normal); }

@@ -168,6 +168,7 @@ class RoutineRunner {
   std::vector<std::uint64_t> stack_;  // ids of the slots being driven, innermost last
   bool needsErase_ = false;
   int depth_ = 0;
+  std::vector<Routine> dying_;  // EraseFinished's working list
 };
 
 }  // namespace engine

@@ -30,6 +30,7 @@ namespace engine {
 
 class Button : public Component {
  public:
+  Button() { HitTestable(); }
   bool interactable() const { return interactable_; }
   void interactable(bool on) { interactable_ = on; }
 

@@ -20,6 +20,7 @@ enum class FillMethod { Horizontal, Vertical, Radial360 };
 
 class Image : public Component {
  public:
+  Image() { HitTestable(); }
   const Sprite& sprite() const { return sprite_; }
   void sprite(Sprite s) { sprite_ = std::move(s); }
   Color color() const { return color_; }

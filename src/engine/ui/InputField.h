@@ -25,6 +25,7 @@ namespace engine {
 
 class InputField : public Component {
  public:
+  InputField() { HitTestable(); }
   const std::string& text() const { return text_; }
   void text(std::string_view t) { Set(t, true); }
   void SetTextWithoutNotify(std::string_view t) { Set(t, false); }

@@ -72,13 +72,13 @@ bool IsPointerTarget(const GameObject& go) {
 
 GameObject* PickTarget(const World& world, Vec2 screenPoint, Vec2 screenSize) {
   GameObject* best = nullptr;
-  for (Component* c : world.componentRegistry()) {
-    const auto* r = dynamic_cast<const Rect*>(c);
-    if (!r) continue;
-    GameObject& go = r->gameObject();
-    if (&go == best || !go.activeInHierarchy() || !CarriesTarget(go)) continue;
+  for (Component* c : world.hitTestables()) {
+    GameObject& go = c->gameObject();
+    if (&go == best) continue;
+    if (const auto* img = dynamic_cast<const Image*>(c); img && !img->raycastTarget()) continue;
     if (best && !DrawnAbove(go, *best)) continue;
-    if (!r->Contains(screenPoint, screenSize) || !CanvasGroup::BlocksRaycastsAt(go) ||
+    const Rect* r = go.GetComponent<Rect>();
+    if (!r || !r->Contains(screenPoint, screenSize) || !CanvasGroup::BlocksRaycastsAt(go) ||
         !InsideViews(go, screenPoint, screenSize))
       continue;
     best = &go;
@@ -96,7 +96,7 @@ Button* PickButton(const World& world, Vec2 screenPoint, Vec2 screenSize) {
 
 std::vector<Button*> PressableButtons(const World& world) {
   std::vector<Button*> out;
-  for (Component* c : world.componentRegistry())
+  for (Component* c : world.hitTestables())
     if (auto* b = dynamic_cast<Button*>(c); b && b->pressable()) out.push_back(b);
   return out;
 }

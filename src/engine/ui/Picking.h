@@ -12,6 +12,9 @@
 // group letting raycasts through, and that carries an enabled Button, Slider,
 // InputField or raycast-target Image. The topmost target receives the
 // pointer; its press goes to the nearest Button on it or its ancestors.
+// Picking looks only at the world's list of shown, enabled widgets of those
+// kinds (World::hitTestables), so a press costs what the screen shows, not
+// what the scene holds.
 #include <vector>
 
 #include "engine/math/Math.h"

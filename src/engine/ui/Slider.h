@@ -18,6 +18,7 @@ namespace engine {
 
 class Slider : public Component {
  public:
+  Slider() { HitTestable(); }
   float minValue() const { return min_; }
   void minValue(float v);
   float maxValue() const { return max_; }

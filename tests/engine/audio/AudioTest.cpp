@@ -329,7 +329,48 @@ TEST_F(AudioPlayback, SynthesisedClipsAreDeterministicAndOfTheRightLength) {
 
 TEST_F(AudioPlayback, MakingNoiseDoesNotDrawFromTheWorldsRandomSource) {
   Random copy = world().random();
-  Synth::Tone("static", 0, 0.5f, Wave::Noise);
-  Synth::Melody("rattle", {{2000, 0.2f}}, Wave::Noise);
+  Synth::Tone("static", 0, 0.5f, Wave::Noise)->samples();
+  Synth::Melody("rattle", {{2000, 0.2f}}, Wave::Noise)->samples();
   for (int i = 0; i < 4; ++i) EXPECT_EQ(world().random().Next(), copy.Next());
+}
+
+// A clip made from a recipe plays, times and logs by its length alone; its
+// samples are made once, the first time they are read (the window's mix).
+TEST_F(AudioPlayback, ClipsAreSynthesisedWhenFirstMixedNotWhenPlayed) {
+  int made = 0;
+  auto clip = std::make_shared<const AudioClip>("recipe", 2205, [&made] {
+    ++made;
+    std::vector<float> v(3000, 0.5f);  // longer than promised: cut to 2205
+    v[0] = std::nanf("");
+    v[1] = 4.f;
+    return v;
+  });
+  EXPECT_NEAR(clip->length(), 0.1, 1e-9);
+  auto& source = Source("source");
+  source.clip(clip);
+  source.Play();
+  source.PlayOneShot(clip);
+  Seconds(0.05);
+  EXPECT_TRUE(source.isPlaying());
+  Seconds(0.1);
+  EXPECT_FALSE(source.isPlaying()) << "ended at its length";
+  EXPECT_EQ(log().PlayCount("recipe"), 2u);
+  EXPECT_EQ(made, 0);
+  EXPECT_FALSE(clip->synthesised());
+
+  source.Play();
+  EXPECT_GT(Peak(), 0.4f) << "the mix reads it";
+  EXPECT_EQ(made, 1);
+  EXPECT_TRUE(clip->synthesised());
+  ASSERT_EQ(clip->samples().size(), 2205u);
+  EXPECT_EQ(clip->samples()[0], 0.f) << "NaN made silent";
+  EXPECT_EQ(clip->samples()[1], 1.f) << "clamped";
+  Peak();
+  EXPECT_EQ(made, 1) << "once";
+
+  auto shortRecipe =
+      std::make_shared<const AudioClip>("short", 10, [] { return std::vector<float>(4, 0.25f); });
+  EXPECT_EQ(shortRecipe->samples(), (std::vector<float>{0.25f, 0.25f, 0.25f, 0.25f, 0, 0, 0, 0, 0, 0}));
+  EXPECT_FALSE(Synth::Tone("tone", 440, 0.5f)->synthesised());
+  EXPECT_TRUE(std::make_shared<const AudioClip>("made", std::vector<float>{0.1f})->synthesised());
 }

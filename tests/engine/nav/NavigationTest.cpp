@@ -165,6 +165,38 @@ INSTANTIATE_TEST_SUITE_P(
                 "no walkable area"}),
     [](const auto& row) { return std::string(row.param.name); });
 
+// A layout baked before in the process (a reloaded yard, the next world) is
+// the same mesh, copied instead of built; a layout that differs in the least
+// is built.
+TEST_F(NavMesh, ALayoutBakedBeforeIsTheSameMeshWithoutABake) {
+  NavBakeInput in = Zigzag();
+  in.obstacles.push_back({{7.25f, 1, -8.5f}, {0.5f, 2, 0.5f}, 13});  // a layout of this test alone
+  const auto pathOf = [this] {
+    std::vector<Vec3> corners;
+    EXPECT_TRUE(nav().CalculatePath({8, 0, -9}, {-8, 0, 9}, corners));
+    return corners;
+  };
+  const std::uint64_t before = Navigation::meshesBuilt();
+  BakeOrFail(in);
+  EXPECT_EQ(Navigation::meshesBuilt(), before + 1);
+  const int polygons = nav().polygonCount();
+  const std::vector<Vec3> path = pathOf();
+
+  world_.reset();
+  SetUp();  // a new world: a new session of the same yard
+  BakeOrFail(in);
+  EXPECT_EQ(Navigation::meshesBuilt(), before + 1) << "copied";
+  EXPECT_EQ(nav().polygonCount(), polygons);
+  EXPECT_EQ(pathOf(), path);
+  NavMeshAgent& a = Spawn({8, 0, -9});
+  a.SetDestination({-8, 0, 9});
+  EXPECT_TRUE(WalkUntilArrived(a, 30));
+
+  in.obstacles.back().yaw = 14;
+  BakeOrFail(in);
+  EXPECT_EQ(Navigation::meshesBuilt(), before + 2) << "another layout";
+}
+
 TEST_F(NavMesh, PathGoesAroundTheWallOnTheFloor) {
   const NavBakeInput yard = Yard();
   BakeOrFail(yard);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/object/Event.h"
+#include "support/AllocationCounter.h"
 #include "support/EngineFixture.h"
 
 using namespace engine;
@@ -340,4 +341,30 @@ TEST_F(ObjectModel, ComponentsSwitchedDuringTheWalkKeepCreationOrder) {
   EXPECT_EQ(next.updates, 2) << "the walk goes on after a component that switched itself off";
   EXPECT_EQ(later.updates, 3);
   EXPECT_EQ(world().updatingComponents(), 3u);
+}
+
+// Showing and hiding a tree, and moving it under another parent, cost no
+// allocation once the world has done it before.
+TEST_F(ObjectModel, ShowingHidingAndReparentingATreeAllocateNothing) {
+  auto& root = world().CreateObject("root");
+  auto& other = world().CreateObject("other");
+  for (int i = 0; i < 5; ++i) {
+    auto& branch = world().CreateObject("branch", &root.transform());
+    for (int j = 0; j < 5; ++j)
+      world().CreateObject("leaf", &branch.transform()).AddComponent<Recorder>("leaf");
+  }
+  g_calls = nullptr;  // the recorders' own log is not what is measured
+  Frames(1);
+  const auto cycle = [&] {
+    root.SetActive(false);
+    root.SetActive(true);
+    root.transform().SetParent(&other.transform());
+    root.transform().SetParent(nullptr);
+  };
+  cycle();
+  testing_support::AllocationCounter allocations;
+  cycle();
+  Frames(1);
+  EXPECT_EQ(allocations.count(), 0u);
+  EXPECT_TRUE(root.transform().GetChild(4)->GetChild(4)->gameObject().activeInHierarchy());
 }

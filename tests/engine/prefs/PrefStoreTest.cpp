@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <climits>
 #include <cmath>
@@ -91,6 +92,23 @@ TEST_F(Prefs, ReadsTypedValuesAndDefaultsBeforeAndAfterReopening) {
     store->Close();
     check(*Open());
   }
+}
+
+TEST_F(Prefs, ForEachKeyVisitsThePresentKeysWithThePrefixOnce) {
+  table->emplace("Bill 1", PrefValue::Int(1));  // saved before this run
+  auto store = Open();
+  store->SetInt("Bill 2", 2);
+  store->SetFloat("Bill 3", 3.f);
+  store->SetInt("Bill 4", 4);
+  store->DeleteKey("Bill 4");
+  store->SetInt("Bil", 9);
+  store->SetInt("Other Bill 5", 5);
+  std::vector<std::string> seen;
+  store->ForEachKey("Bill ", [&seen](std::string_view key, const PrefValue& v) {
+    seen.push_back(std::string(key) + "=" + std::to_string(v.type == PrefValue::Type::Int ? v.i : -1));
+  });
+  std::sort(seen.begin(), seen.end());
+  EXPECT_EQ(seen, (std::vector<std::string>{"Bill 1=1", "Bill 2=2", "Bill 3=-1"}));
 }
 
 TEST_F(Prefs, AValueThatCannotBeReadIsReportedOnceAndKeptUntilTheGameWritesIt) {

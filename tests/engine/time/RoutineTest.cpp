@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "support/AllocationCounter.h"
 #include "support/EngineFixture.h"
 
 using namespace engine;
@@ -225,4 +226,27 @@ TEST_F(Routines, InactiveObjectCannotStartRoutines) {
   a.gameObject().SetActive(true);
   Frames(2);
   EXPECT_EQ(a.resumed, 0);
+}
+
+// Routines that finish (or are stopped) are cleared away without an
+// allocation of the runner's own once it has done so before.
+TEST_F(Routines, FinishedAndStoppedRoutinesAreClearedWithoutAllocating) {
+  auto& go = world().CreateObject("waiter");
+  Waiter& w = go.AddComponent<Waiter>();
+  const auto batch = [&w] {
+    for (int i = 0; i < 50; ++i) w.StartRoutine(w.Frames(2));
+    w.StopRoutine(w.StartRoutine(w.WaitGame(10.f)));
+  };
+  batch();
+  Frames(3);  // the first batch finishes: the runner's list grows once
+  ASSERT_EQ(w.resumed, 50);
+  batch();
+  Frames(1);
+  {
+    testing_support::AllocationCounter allocations;
+    Frames(2);  // the second batch finishes and is cleared
+    EXPECT_EQ(allocations.count(), 0u);
+  }
+  EXPECT_EQ(w.resumed, 100);
+  EXPECT_EQ(world().routines().size(), 0u);
 }

@@ -154,3 +154,38 @@ TEST_F(Picking, PressableButtonsListsShownInteractableButtonsInCreationOrder) {
   EXPECT_FALSE(blocked.Click());
   EXPECT_FALSE(locked.Click());
 }
+
+// Picking keeps a list of the shown, enabled widgets; it follows every way a
+// widget comes and goes, and hidden lists of rows are not in it.
+TEST_F(Picking, ReachesWidgetsTheMomentTheyAreShownAndNeverHiddenOrDestroyedOnes) {
+  auto& list = Box("list", nullptr, 0, 0, 800, 600);
+  for (int i = 0; i < 200; ++i) ButtonBox("row", &list, 0, 0, 800, 600);
+  list.SetActive(false);
+  EXPECT_EQ(world().hitTestables().size(), 0u);
+  EXPECT_EQ(At(10, 10), nullptr);
+
+  Button& made = ButtonBox("made now", nullptr, 0, 0, 100, 100);
+  EXPECT_EQ(At(10, 10), &made) << "pickable before its first frame";
+  made.enabled(false);
+  EXPECT_EQ(At(10, 10), nullptr);
+  made.enabled(true);
+  list.SetActive(true);
+  EXPECT_EQ(world().hitTestables().size(), 201u);
+  ASSERT_NE(At(300, 300), nullptr);
+  EXPECT_EQ(At(300, 300)->gameObject().name(), "row");
+  list.SetActive(false);
+  EXPECT_EQ(At(300, 300), nullptr);
+
+  auto& later = Box("later", nullptr, 0, 0, 100, 100);
+  later.SetActive(false);
+  Button& onHidden = later.AddComponent<Button>();
+  EXPECT_EQ(At(10, 10), &made);
+  later.SetActive(true);
+  EXPECT_EQ(At(10, 10), &onHidden);
+  world().Destroy(later);
+  Frames(1);
+  EXPECT_EQ(At(10, 10), &made);
+  world().DestroyImmediate(made.gameObject());
+  EXPECT_EQ(At(10, 10), nullptr);
+  EXPECT_EQ(world().hitTestables().size(), 0u);
+}
