@@ -83,11 +83,13 @@ int RunHeadless(const HeadlessRun& run, std::ostream& out, std::ostream& err);
 // Steps 1 to 4 of a session (the desktop window plays one session the same
 // way): the world on the save, the package's services, the scenes, the
 // player, the splash loaded. Null, after an error line, when the save cannot
-// be used. run.days and run.onFrame play no part here. systemClock: the
-// package's wall clock is the machine's (a session a person plays in real
-// time) rather than simulated at the saved day.
+// be used. run.days and run.onFrame play no part here.
+struct SessionOptions {
+  bool systemClock = false;  // the package's wall clock is the machine's, not simulated at the saved day
+  bool saveBehind = false;   // the save commits on its writer thread (real time) rather than at once
+};
 std::unique_ptr<engine::World> OpenSession(const HeadlessRun& run, std::ostream& err,
-                                           bool systemClock = false);
+                                           const SessionOptions& options = {});
 
 // The random seed of the session that plays saved day `day` of a run seeded
 // with `seed`: both mixed through splitmix64, so neighbouring seeds and days

@@ -17,8 +17,11 @@ void InstallWindow(WindowFrontEnd frontEnd) { installed = frontEnd; }
 WindowFrontEnd InstalledWindow() { return installed; }
 
 std::unique_ptr<engine::World> OpenWindowGame(const WindowRun& run, std::ostream& err) {
-  // Counted frames (a screenshot) replay the same game: the simulated clock.
-  std::unique_ptr<engine::World> world = OpenSession(run.session, err, run.frames == 0);
+  // A person plays in real time: the save is written behind the frames, and
+  // the clock is the machine's, unless frames are counted (a screenshot
+  // replays the same game).
+  std::unique_ptr<engine::World> world =
+      OpenSession(run.session, err, SessionOptions{.systemClock = run.frames == 0, .saveBehind = true});
   if (world) world->platform().application().useDesktopOpener(true);  // the settings' links open a browser
   return world;
 }
