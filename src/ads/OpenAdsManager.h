@@ -41,6 +41,8 @@ class OpenAdsManager : public engine::Component {
   OpenAdsManager();
   ~OpenAdsManager() override;
   static OpenAdsManager* Instance();
+  // The registered instance, without searching the scenes (null when none).
+  static OpenAdsManager* Registered() { return instance_; }
 
   // Fields (false or empty at creation unless noted).
   bool AdmobSDKInitted = false;

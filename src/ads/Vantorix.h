@@ -88,6 +88,8 @@ class Vantorix : public engine::Component {
   Vantorix();
   ~Vantorix() override;
   static Vantorix* Instance();
+  // The registered instance, without searching the scenes (null when none).
+  static Vantorix* Registered() { return instance_; }
   // The package's log: through the registered facade's log, or with its
   // prefix straight to the device log when there is none.
   static void Log(std::string_view text);

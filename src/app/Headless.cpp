@@ -7,6 +7,7 @@
 #include <string>
 #include <utility>
 
+#include "app/PackageStart.h"
 #include "clock/TimeManager.h"
 #include "core/Format.h"
 #include "engine/object/World.h"
@@ -17,7 +18,6 @@
 #include "scenes/MainMenuScene.h"
 #include "scenes/SceneRegistry.h"
 #include "scenes/SplashScene.h"
-#include "sdk/Sandbox.h"
 #include "store/StoreStats.h"
 #include "ui/BillLedger.h"
 #include "ui/MainMenu.h"
@@ -125,15 +125,12 @@ Session PlaySession(const HeadlessRun& run, std::ostream& err) {
   engine::World& w = *world;
   const int day = w.prefs().GetInt(kDayKey, 1);
   w.random().Seed(SessionSeed(run.seed, day));
-  w.platform().wallClock().Simulate(engine::WallClock::kDefaultStart +
-                                    (day - 1) * engine::WallClock::kSecondsPerDay);
-  sdk::SandboxOptions package;
-  package.seed = PackageSeed(run.seed, day);
-  package.profile = run.sandbox;
-  package.offline = run.offline;
-  package.dataDir = run.dataDir;
-  package.remoteConfig = run.remoteConfig;
-  w.Install<sdk::Sandbox>(std::move(package));
+  StartPackage(w, PackageStart{.seed = run.seed,
+                               .day = day,
+                               .dataDir = run.dataDir,
+                               .sandbox = run.sandbox,
+                               .offline = run.offline,
+                               .remoteConfig = run.remoteConfig});
   if (run.verbose)
     w.log().SetSink([&err](engine::LogLevel level, std::string_view text) {
       err << (level == engine::LogLevel::Error ? "[error] " : "[info] ") << text << "\n";
@@ -200,11 +197,6 @@ Session PlaySession(const HeadlessRun& run, std::ostream& err) {
 
 std::uint64_t SessionSeed(std::uint64_t seed, int day) {
   return SplitMix64(SplitMix64(seed) ^ static_cast<std::uint64_t>(static_cast<std::uint32_t>(day)));
-}
-
-std::uint64_t PackageSeed(std::uint64_t seed, int day) {
-  constexpr std::uint64_t kPackageSalt = 0x9a4c6b1f2d3e5a77ull;
-  return SplitMix64(SessionSeed(seed, day) ^ kPackageSalt);
 }
 
 int RunHeadless(const HeadlessRun& run, std::ostream& out, std::ostream& err) {

@@ -8,10 +8,8 @@
 //     with a message; one that cannot be used ends the run)
 //  2. a fresh world on it, its random source seeded from the run's seed and
 //     the saved day number (SessionSeed)
-//  3. the package's outside services (the sandbox) for the session: their own
-//     random source (PackageSeed), the profile, the data folder for
-//     analytics.jsonl and remote-config.json; the wall clock at the day's
-//     date (WallClock::kDefaultStart + (day - 1) x 24 h, then real seconds)
+//  3. the package's outside services (the sandbox) for the session and the
+//     wall clock at the day's date (StartPackage, PackageStart.h)
 //  4. the scenes registered; with a player factory, a persistent object made
 //     and handed to it; the splash scene loaded, where the package starts
 //     and, once its start-up is done, lets the main menu in
@@ -86,8 +84,5 @@ int RunHeadless(const HeadlessRun& run, std::ostream& out, std::ostream& err);
 // with `seed`: both mixed through splitmix64, so neighbouring seeds and days
 // give unrelated games.
 std::uint64_t SessionSeed(std::uint64_t seed, int day);
-// The seed of the package's own random source in that session: unrelated to
-// the game's, so the package draws nothing from the game's sequence.
-std::uint64_t PackageSeed(std::uint64_t seed, int day);
 
 }  // namespace app

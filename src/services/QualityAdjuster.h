@@ -31,6 +31,8 @@ class QualityAdjuster : public engine::Component {
   QualityAdjuster();
   ~QualityAdjuster() override;
   static QualityAdjuster* Instance();
+  // The registered instance, without searching the scenes (null when none).
+  static QualityAdjuster* Registered() { return instance_; }
 
   // Fields, in declaration order (the scene may override them).
   DeviceQualityLevel CurrentQuality = DeviceQualityLevel::Medium;

@@ -13,6 +13,7 @@
 
 #include "app/Headless.h"
 #include "app/Options.h"
+#include "app/PackageStart.h"
 #include "app/RunFixture.h"
 #include "core/Format.h"
 #include "engine/ui/UI.h"
@@ -102,6 +103,10 @@ TEST(App, EverySessionOfARunHasItsOwnSeed) {
     for (int day : {0, 1, 2, 3, 100000}) seeds.insert(app::SessionSeed(seed, day));
   EXPECT_EQ(seeds.size(), 25u);
   EXPECT_EQ(app::SessionSeed(7, 3), app::SessionSeed(7, 3));
+  // The package's own source is seeded apart from the game's, day by day.
+  for (std::uint64_t seed : {0ull, 1ull, 2ull, 3ull, 0xffffffffffffffffull})
+    for (int day : {0, 1, 2, 3, 100000}) seeds.insert(app::PackageSeed(seed, day));
+  EXPECT_EQ(seeds.size(), 50u);
 }
 
 class AppRunTest : public app_test::RunTest {};

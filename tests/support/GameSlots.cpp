@@ -1,11 +1,14 @@
 // The game's static component slots, checked after every game test: each is
 // set by its component's creation and cleared by its destruction, so a test
 // that ends with one set left a component (or a fake put in by hand) behind.
+#include "ads/OpenAdsManager.h"
+#include "ads/Vantorix.h"
 #include "clock/TimeManager.h"
 #include "player/CameraRaycast.h"
 #include "player/GarbageHandler.h"
 #include "player/PlayerManager.h"
 #include "player/ToolHandler.h"
+#include "services/QualityAdjuster.h"
 #include "store/CashCounterManager.h"
 #include "store/LevelUpManager.h"
 #include "store/Recycling_Manager.h"
@@ -46,6 +49,10 @@ const Slot kSlots[] = {
     {"PlayerManager::instance", Read<game::PlayerManager, &game::PlayerManager::instance>},
     {"ToolHandler::Instance", Read<game::ToolHandler, &game::ToolHandler::Instance>},
     {"CameraRaycast::instance", Read<game::CameraRaycast, &game::CameraRaycast::instance>},
+    {"Vantorix::Instance", [] { return static_cast<const void*>(pkg::Vantorix::Registered()); }},
+    {"OpenAdsManager::Instance", [] { return static_cast<const void*>(pkg::OpenAdsManager::Registered()); }},
+    {"QualityAdjuster::Instance",
+     [] { return static_cast<const void*>(pkg::QualityAdjuster::Registered()); }},
 };
 
 const bool kRegistered = [] {
