@@ -316,9 +316,9 @@ const SaveCase kSaveCases[] = {
      {},
      Holds("Day", 22)},
     {"CashStoredAsInt",
-     Rows("INSERT INTO prefs VALUES('GymCash', 0, 540)"),
+     Rows("INSERT INTO prefs VALUES('GymCash', 0, 54000)"),
      false,
-     {"day 1: cash 5"},
+     {"day 1: cash 54"},  // what a day earns without the scripted player leaves the first digits
      {},
      nullptr},
     // Cannot be read at all: the default, and the stored value kept until written.
