@@ -321,11 +321,12 @@ void UiRenderer::DrawImage(const engine::UiDrawItem& item) {
       return;
     case Look::Alert: {
       const Vec2 centre = (min + max) * 0.5f;
-      const float r = small * 0.5f;
-      Disc(centre, r, c);
+      const float disc = small * 0.5f;
+      Disc(centre, disc, c);
       const Color mark{1, 1, 1, c.a};
-      Shape(centre + Vec2(-r * 0.14f, -r * 0.05f), centre + Vec2(r * 0.14f, r * 0.62f), r * 0.14f, mark);
-      Disc(centre + Vec2(0, -r * 0.42f), r * 0.15f, mark);
+      Shape(centre + Vec2(-disc * 0.14f, -disc * 0.05f), centre + Vec2(disc * 0.14f, disc * 0.62f),
+            disc * 0.14f, mark);
+      Disc(centre + Vec2(0, -disc * 0.42f), disc * 0.15f, mark);
       return;
     }
     case Look::Song: {
