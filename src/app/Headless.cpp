@@ -121,50 +121,19 @@ bool PressPlay(engine::World& w) {
 
 Session PlaySession(const HeadlessRun& run, std::ostream& err) {
   Session s;
-  engine::SaveStoreOpening opening = engine::OpenSaveStore(run.dataDir);
-  for (const std::string& m : opening.messages) err << "junkyard: " << m << "\n";
-  if (!opening) {
-    err << "junkyard: " << opening.error << "\n";
-    return s;
-  }
-
-  // The fixed step outruns any disk: commits are made at once, on this
-  // thread, so a kill loses no more than the last second of play.
-  opening.backend->asynchronous(false);
-  engine::WorldOptions wo;
-  wo.seed = run.seed;
-  wo.prefs = std::move(opening.backend);
-  auto world = std::make_unique<engine::World>(std::move(wo));
+  std::unique_ptr<engine::World> world = OpenSession(run, err);
+  if (!world) return s;
   engine::World& w = *world;
-  if (run.verbose)
-    w.log().SetSink([&err](engine::LogLevel level, std::string_view text) {
-      err << (level == engine::LogLevel::Error ? "[error] " : "[info] ") << text << "\n";
-    });
   // Through its range, as the HUD reads it: a damaged save cannot make the
   // day 0, negative or too large to count on from.
-  const auto savedDay = [] { return game::SavedInt(kDayKey, 1, 1, game::kMaxDay); };
-  const int day = savedDay();
-  w.random().Seed(SessionSeed(run.seed, day));
-  StartPackage(w, PackageStart{.seed = run.seed,
-                               .day = day,
-                               .dataDir = run.dataDir,
-                               .sandbox = run.sandbox,
-                               .offline = run.offline,
-                               .remoteConfig = run.remoteConfig});
-
-  game::StoreStats stats;
-  game::scenes::RegisterScenes(w.scenes(), run.yard);
-  if (run.verbose)
-    w.scenes().Register(std::string(game::scenes::kMainMenuScene), [](engine::Scene& scene) {
-      game::scenes::BuildMainMenu(scene, game::scenes::MainMenuSettings{.silenceLog = false});
-    });
-  if (run.player) {
-    engine::World::BuildScope scope(w);
-    engine::GameObject& persistent = w.CreateObject("ScriptedPlayer");
-    w.scenes().DontDestroyOnLoad(persistent);
-    run.player(persistent);
+  const int day = game::SavedInt(kDayKey, 1, 1, game::kMaxDay);
+  if (day >= game::kMaxDay) {
+    // Its day change could not be counted.
+    err << "junkyard: the save is at day " << day
+        << ", the last day the game counts; --fresh starts a new game\n";
+    return s;
   }
-  w.scenes().LoadImmediately(game::scenes::kSplashScene);
+  game::StoreStats stats;
 
   engine::Application& app = w.platform().application();
   bool failed = false;
@@ -187,7 +156,9 @@ Session PlaySession(const HeadlessRun& run, std::ostream& err) {
   const auto adCap = std::llround(kCapAdSeconds / w.fixedStep());
   const engine::Ref<pkg::SandboxAdView> adView(w.FindObjectOfType<pkg::SandboxAdView>());
   std::optional<std::string> writeError;
-  while (!failed && !app.quitRequested() && savedDay() <= day) {
+  // The day is over when the saved number moves on, even past the range
+  // (the next session reads it back into it).
+  while (!failed && !app.quitRequested() && w.prefs().GetInt(kDayKey, 1) <= day) {
     if (frames >= CapFrames(w)) {
       err << "junkyard: day " << day << " did not end within " << frames << " frames (two in-game days)";
       if (!run.player && w.prefs().GetInt(kTutorialKey, 0) == 0)
@@ -214,7 +185,7 @@ Session PlaySession(const HeadlessRun& run, std::ostream& err) {
     }
   }
   s.failed = failed;
-  s.dayOver = savedDay() > day;
+  s.dayOver = w.prefs().GetInt(kDayKey, 1) > day;
   s.quit = app.quitRequested();
   s.line = ReadLine(w.prefs(), day, stats);
 
@@ -229,6 +200,52 @@ Session PlaySession(const HeadlessRun& run, std::ostream& err) {
 }
 
 }  // namespace
+
+std::unique_ptr<engine::World> OpenSession(const HeadlessRun& run, std::ostream& err,
+                                           const SessionOptions& options) {
+  engine::SaveStoreOpening opening = engine::OpenSaveStore(run.dataDir);
+  for (const std::string& m : opening.messages) err << "junkyard: " << m << "\n";
+  if (!opening) {
+    err << "junkyard: " << opening.error << "\n";
+    return nullptr;
+  }
+
+  // The fixed step outruns any disk: headless, commits are made at once, on
+  // this thread, so a kill loses no more than the last second of play.
+  opening.backend->asynchronous(options.saveBehind);
+  engine::WorldOptions wo;
+  wo.seed = run.seed;
+  wo.prefs = std::move(opening.backend);
+  auto world = std::make_unique<engine::World>(std::move(wo));
+  engine::World& w = *world;
+  if (run.verbose)
+    w.log().SetSink([&err](engine::LogLevel level, std::string_view text) {
+      err << (level == engine::LogLevel::Error ? "[error] " : "[info] ") << text << "\n";
+    });
+  const int day = game::SavedInt(kDayKey, 1, 1, game::kMaxDay);
+  w.random().Seed(SessionSeed(run.seed, day));
+  StartPackage(w, PackageStart{.seed = run.seed,
+                               .day = day,
+                               .dataDir = run.dataDir,
+                               .sandbox = run.sandbox,
+                               .offline = run.offline,
+                               .remoteConfig = run.remoteConfig,
+                               .systemClock = options.systemClock});
+
+  game::scenes::RegisterScenes(w.scenes(), run.yard);
+  if (run.verbose)
+    w.scenes().Register(std::string(game::scenes::kMainMenuScene), [](engine::Scene& scene) {
+      game::scenes::BuildMainMenu(scene, game::scenes::MainMenuSettings{.silenceLog = false});
+    });
+  if (run.player) {
+    engine::World::BuildScope scope(w);
+    engine::GameObject& persistent = w.CreateObject("ScriptedPlayer");
+    w.scenes().DontDestroyOnLoad(persistent);
+    run.player(persistent);
+  }
+  w.scenes().LoadImmediately(game::scenes::kSplashScene);
+  return world;
+}
 
 std::uint64_t SessionSeed(std::uint64_t seed, int day) {
   return SplitMix64(SplitMix64(seed) ^ static_cast<std::uint64_t>(static_cast<std::uint32_t>(day)));

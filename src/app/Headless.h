@@ -29,6 +29,8 @@
 //     (frames under a full-screen ad, when game time stands still, count
 //     apart: kCapAdSeconds of them end the run the same way)
 //   the save cannot be opened or written             error line, status 1
+//     (a failing write is seen one frame after the flush that made it)
+//   the save is at kMaxDay, the last day counted     error line, status 1
 //   the main menu not up within kSplashCapSeconds    error line, status 1
 //   the menu has no Play button to press             error line, status 1
 //   the application asked to quit (the menu's Exit)  notice, summary, status 0
@@ -84,6 +86,17 @@ inline constexpr double kCapAdSeconds = 900;
 
 // Plays run.days sessions; returns the exit status (0, or 1 as above).
 int RunHeadless(const HeadlessRun& run, std::ostream& out, std::ostream& err);
+
+// Steps 1 to 4 of a session (the desktop window plays one session the same
+// way): the world on the save, the package's services, the scenes, the
+// player, the splash loaded. Null, after an error line, when the save cannot
+// be used. run.days and run.onFrame play no part here.
+struct SessionOptions {
+  bool systemClock = false;  // the package's wall clock is the machine's, not simulated at the saved day
+  bool saveBehind = false;   // the save commits on its writer thread (real time) rather than at once
+};
+std::unique_ptr<engine::World> OpenSession(const HeadlessRun& run, std::ostream& err,
+                                           const SessionOptions& options = {});
 
 // The random seed of the session that plays saved day `day` of a run seeded
 // with `seed`: both mixed through splitmix64, so neighbouring seeds and days

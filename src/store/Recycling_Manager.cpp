@@ -164,7 +164,10 @@ engine::Routine Recycling_Manager::GenerateCustomers() {
     co_await engine::Wait(kSpawnBaseSeconds - kSpawnStepSeconds * CustomerMultiplier());
     const TimeManager* clock = TimeManager::instance;
     if (clock && IsOpenHour(clock->TimeOfDay())) {
-      if (!CustomersPrefabs.empty()) {
+      // After the closing (its event fires up to eventsTolerance before the
+      // closing hour) a newcomer would only be sent home on its next frame,
+      // and the one after it too: from five billboards one a frame.
+      if (!CustomersPrefabs.empty() && !GymTimeEnded) {
         const auto k =
             static_cast<std::size_t>(engine::rng().Range(0, static_cast<int>(CustomersPrefabs.size())));
         if (CustomersSpawned.size() < kMaxSpawned && !stopCustomers) SpawnCustomer(k);

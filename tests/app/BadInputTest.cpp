@@ -237,6 +237,7 @@ struct SaveCase {
   std::vector<std::string> lines;  // each in the error stream
   std::vector<std::string> moved;  // files moved aside: "from>to"
   std::function<void(const app_test::Table&)> check;
+  int status = 0;
 };
 void PrintTo(const SaveCase& c, std::ostream* os) { *os << c.name; }
 
@@ -274,6 +275,15 @@ const SaveCase kSaveCases[] = {
      {"set to 1", "day 1: "},
      {},
      Holds("Day", 2)},
+    // Repaired to the last day the game counts, which it cannot play on from.
+    {"DayBeyondCounting",
+     Rows("INSERT INTO prefs VALUES('Day', 0, 1000000000)"),
+     false,
+     {"saved \"Day\" held 1000000000, outside 1 to 10000000; set to 10000000",
+      "junkyard: the save is at day 10000000, the last day the game counts; --fresh starts a new game"},
+     {},
+     Holds("Day", 10000000),
+     1},
     {"HugeXp",
      Rows("INSERT INTO prefs VALUES('xp', 0, 2147483647)"),
      false,
@@ -306,9 +316,9 @@ const SaveCase kSaveCases[] = {
      {},
      Holds("Day", 22)},
     {"CashStoredAsInt",
-     Rows("INSERT INTO prefs VALUES('GymCash', 0, 540)"),
+     Rows("INSERT INTO prefs VALUES('GymCash', 0, 54000)"),
      false,
-     {"day 1: cash 5"},
+     {"day 1: cash 54"},  // what a day earns without the scripted player leaves the first digits
      {},
      nullptr},
     // Cannot be read at all: the default, and the stored value kept until written.
@@ -360,7 +370,7 @@ TEST_P(DamagedSaveRun, SaysSoInOneLineAndRepairsOrMovesAsideNeverDeleting) {
   std::vector<std::string> args{"--days", "1", "--verbose"};
   if (!c.bot) args.push_back("--no-bot");
   const AppRun r = Run(dir, args);
-  EXPECT_EQ(r.status, 0) << r.err.substr(0, 3000);
+  EXPECT_EQ(r.status, c.status) << r.err.substr(0, 3000);
   const std::string all = r.out + r.err;
   for (const std::string& line : c.lines) {
     EXPECT_NE(all.find(line), std::string::npos) << line << "\n" << r.err.substr(0, 3000);
@@ -462,12 +472,20 @@ std::uint64_t Pack(int day, float hours) {
          std::bit_cast<std::uint32_t>(hours);
 }
 
+// Hours of play by the day counter and the clock. The counter moves on at
+// the day change, just after midnight (at the re-arm's end, 0.1 h, at the
+// earliest), so the hours between midnight and the change still count for
+// the day before.
+float Played(int day, float hours) {
+  return static_cast<float>(day) * 24.f + hours + (hours < 0.1f ? 24.f : 0.f);
+}
+
 }  // namespace
 
-// Headless play runs hundreds of times faster than real time, so the writer
-// falls behind unless it is held within a frame: killed at random moments,
-// the game never loses more than the last second of play (the write-behind's
-// interval) and a frame or two.
+// Headless play runs hundreds of times faster than real time, so batches
+// would pile up behind a writer thread; it commits each second's batch before
+// playing on instead. Killed at random moments, the game never loses more
+// than the last second of play (the write-behind's interval) and a frame.
 TEST_F(BadInput, AKillDuringFastPlayLosesAtMostTheLastSecond) {
   const fs::path dir = SaveDir("killed");
   app_test::WriteSave(dir, app_test::kBusyStore);
@@ -510,8 +528,10 @@ TEST_F(BadInput, AKillDuringFastPlayLosesAtMostTheLastSecond) {
                                  : static_cast<float>(app_test::kShortDays["ShopOpenTime"].get<int>());
     const int day = static_cast<int>(last >> 32);
     const float hours = std::bit_cast<float>(static_cast<std::uint32_t>(last));
-    const float lost = static_cast<float>(day - savedDay) * 24.f + (hours - savedHours);
-    EXPECT_GE(lost, -0.001f) << "the save is never ahead of the game";
+    const float lost = Played(day, hours) - Played(savedDay, savedHours);
+    // A kill after a frame's commit and before its report: the save is that
+    // one frame ahead of what was reported.
+    EXPECT_GE(lost, -(1.f / 60.f) * kHoursPerSecond - 0.001f) << "the save is never ahead of the game";
     EXPECT_LE(lost, kAllowed) << "hours of play lost: day " << day << " " << hours << ", saved day "
                               << savedDay << " " << savedHours;
     worst = std::max(worst, lost);
