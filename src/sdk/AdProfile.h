@@ -66,10 +66,18 @@ JY_JSON_RECORD(AdUnitProfile, id, load, expirySeconds, revenue, networkName, sho
 
 // What a person sees of a full-screen ad (real seconds).
 struct AdScreenProfile {
-  double closeAfter = 5;    // an interstitial's close button shows after this
-  double rewardAfter = 15;  // a rewarded ad pays after this much watching
+  double closeAfter = 5;         // an interstitial's close button shows after this
+  double rewardAfter = 15;       // a rewarded ad pays after this much watching
+  double appOpenCloseAfter = 2;  // an app-open ad's close button shows after this
 };
-JY_JSON_RECORD(AdScreenProfile, closeAfter, rewardAfter)
+JY_JSON_RECORD(AdScreenProfile, closeAfter, rewardAfter, appOpenCloseAfter)
+
+// Banners and medium rectangles (real seconds).
+struct BannersProfile {
+  double refreshSeconds = 30;  // a shown view pays again after this
+  double awaySeconds = 2;      // the outside screen a click opens keeps the focus this long
+};
+JY_JSON_RECORD(BannersProfile, refreshSeconds, awaySeconds)
 
 // The problems of a unit's scripts ("" when sound); `where` names it.
 std::string CheckAdUnit(const AdUnitProfile& unit, const std::string& where);

@@ -28,13 +28,17 @@ double AdScreen::shownFor() const { return showing_ ? sandbox_.now() - openedAt_
 double AdScreen::secondsLeft() const {
   if (!showing_) return 0;
   const AdScreenProfile& p = sandbox_.profile().adScreen;
-  const double until = ad_.kind == Kind::Interstitial ? p.closeAfter : p.rewardAfter;
+  const double until = ad_.kind == Kind::Interstitial ? p.closeAfter
+                       : ad_.kind == Kind::AppOpen    ? p.appOpenCloseAfter
+                                                      : p.rewardAfter;
   return std::max(0.0, until - shownFor());
 }
 
 bool AdScreen::closable() const {
   if (!showing_) return false;
-  return ad_.kind == Kind::Rewarded || shownFor() >= sandbox_.profile().adScreen.closeAfter;
+  const AdScreenProfile& p = sandbox_.profile().adScreen;
+  return ad_.kind == Kind::Rewarded ||
+         shownFor() >= (ad_.kind == Kind::AppOpen ? p.appOpenCloseAfter : p.closeAfter);
 }
 
 void AdScreen::Tick() {

@@ -6,6 +6,7 @@
 //
 //  kind          close button                    reward
 //  interstitial  after adScreen.closeAfter s     -
+//  app open      after adScreen.appOpenCloseAfter s  -
 //  rewarded      from the start; before the      after adScreen.rewardAfter s
 //                reward it forfeits it           of watching (rewardDue runs)
 //
@@ -22,7 +23,7 @@ class Sandbox;
 
 class AdScreen {
  public:
-  enum class Kind { Interstitial, Rewarded };
+  enum class Kind { Interstitial, Rewarded, AppOpen };
   struct Ad {
     std::string network;  // "AdMob", "AppLovin MAX"
     std::string format;   // "Interstitial", "Rewarded", "Rewarded interstitial"

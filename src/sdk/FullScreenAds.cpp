@@ -41,6 +41,8 @@ const char* AdmobFormatName(AdmobFullScreenAd::Format f) {
       return "Rewarded";
     case AdmobFullScreenAd::Format::RewardedInterstitial:
       return "Rewarded interstitial";
+    case AdmobFullScreenAd::Format::AppOpen:
+      return "App open";
   }
   return "Interstitial";
 }
@@ -109,7 +111,9 @@ void AdmobFullScreenAd::Present(std::function<void(AdmobReward)> onReward) {
     return;
   }
   AdScreen::Ad ad{kAdmobNetwork, AdmobFormatName(format_), unitId_, profile.revenue,
-                  onReward ? AdScreen::Kind::Rewarded : AdScreen::Kind::Interstitial};
+                  onReward                     ? AdScreen::Kind::Rewarded
+                  : format_ == Format::AppOpen ? AdScreen::Kind::AppOpen
+                                               : AdScreen::Kind::Interstitial};
   AdScreen::Hooks hooks;
   if (onReward)
     hooks.rewardDue = [&sb, step, onReward] {
@@ -131,6 +135,7 @@ const AdUnitProfile& MobileAds::ProfileOf(const std::string& adUnitId, int forma
   const auto f = static_cast<AdmobFullScreenAd::Format>(format);
   const AdUnitProfile& own = f == AdmobFullScreenAd::Format::Interstitial ? p.interstitial
                              : f == AdmobFullScreenAd::Format::Rewarded   ? p.rewarded
+                             : f == AdmobFullScreenAd::Format::AppOpen    ? p.appOpen
                                                                           : p.rewardedInterstitial;
   return UnitProfile(p.units, own, adUnitId);
 }
@@ -190,6 +195,10 @@ void MobileAds::LoadRewardedInterstitialAd(const std::string& adUnitId, const Ad
                                std::move(done));
 }
 
+void MobileAds::LoadAppOpenAd(const std::string& adUnitId, const AdRequest&, AppOpenLoaded done) {
+  Load<AppOpenAd>(adUnitId, static_cast<int>(AdmobFullScreenAd::Format::AppOpen), std::move(done));
+}
+
 void MobileAds::Tick() {
   const double now = sandbox_.now();
   for (auto& [id, unit] : units_)
@@ -199,20 +208,30 @@ void MobileAds::Tick() {
 
 // -------------------------------------------------------------------- MAX ---
 
-const AdUnitProfile& MaxSdk::ProfileOf(const std::string& id, bool rewarded) const {
+const AdUnitProfile& MaxSdk::ProfileOf(const std::string& id, Kind kind) const {
   const MaxProfile& p = sandbox_.profile().max;
-  return UnitProfile(p.units, rewarded ? p.rewarded : p.interstitial, id);
+  return UnitProfile(p.units,
+                     kind == Kind::Rewarded  ? p.rewarded
+                     : kind == Kind::AppOpen ? p.appOpen
+                                             : p.interstitial,
+                     id);
 }
 
+namespace {
+const char* MaxLabel(int kind) { return kind == 1 ? "REWARDED" : kind == 2 ? "APPOPEN" : "INTER"; }
+const char* MaxFormatName(int kind) {
+  return kind == 1 ? "Rewarded" : kind == 2 ? "App open" : "Interstitial";
+}
+}  // namespace
+
 bool MaxSdk::Expired(const Unit& unit, const std::string& id) const {
-  const double expiry = ProfileOf(id, unit.rewarded).expirySeconds;
+  const double expiry = ProfileOf(id, unit.kind).expirySeconds;
   return expiry > 0 && sandbox_.now() - unit.filledAt >= expiry;
 }
 
-bool MaxSdk::Ready(const std::string& id, bool rewarded) const {
+bool MaxSdk::Ready(const std::string& id, Kind kind) const {
   const auto it = units_.find(id);
-  return it != units_.end() && it->second.rewarded == rewarded && it->second.ready &&
-         !Expired(it->second, id);
+  return it != units_.end() && it->second.kind == kind && it->second.ready && !Expired(it->second, id);
 }
 
 int MaxSdk::loadsRequested(const std::string& adUnitId) const {
@@ -220,11 +239,11 @@ int MaxSdk::loadsRequested(const std::string& adUnitId) const {
   return it == units_.end() ? 0 : it->second.loads;
 }
 
-void MaxSdk::Load(const std::string& id, bool rewarded) {
+void MaxSdk::Load(const std::string& id, Kind kind) {
   Unit& unit = units_[id];
-  unit.rewarded = rewarded;
+  unit.kind = kind;
   ++unit.loads;
-  MaxFullScreenEvents& events = EventsOf(rewarded);
+  MaxFullScreenEvents& events = EventsOf(kind);
   const auto refuse = [&](int code, const char* message) {
     sandbox_.Deliver(Prompt(), [&events, id, e = MaxErrorInfo{code, message}] {
       events.OnAdLoadFailedEvent.Invoke(id, e);
@@ -232,7 +251,7 @@ void MaxSdk::Load(const std::string& id, bool rewarded) {
   };
   if (!initialized_) return refuse(kNotInitialized, "The SDK has not been initialized.");
   if (unit.loading) return refuse(kAlreadyLoading, "An ad load is already in progress for this ad unit.");
-  if (Ready(id, rewarded)) {
+  if (Ready(id, kind)) {
     sandbox_.Deliver(Prompt(), [&events, id, info = unit.info] { events.OnAdLoadedEvent.Invoke(id, info); });
     return;
   }
@@ -240,7 +259,7 @@ void MaxSdk::Load(const std::string& id, bool rewarded) {
 }
 
 void MaxSdk::StartLoad(Unit& unit, const std::string& id) {
-  const AdUnitProfile& profile = ProfileOf(id, unit.rewarded);
+  const AdUnitProfile& profile = ProfileOf(id, unit.kind);
   Answer a = sandbox_.Draw(profile.load, unit.loadCursor);
   if (Offline()) {  // whatever the script says
     a.outcome = Outcome::Error;
@@ -255,7 +274,7 @@ void MaxSdk::StartLoad(Unit& unit, const std::string& id) {
   unit.neverAnswers = a.outcome == Outcome::Never;
   if (unit.neverAnswers) return;
   const bool ok = a.outcome == Outcome::Answer;
-  MaxAdInfo info{id, unit.rewarded ? "REWARDED" : "INTER", profile.networkName, profile.revenue,
+  MaxAdInfo info{id, MaxLabel(static_cast<int>(unit.kind)), profile.networkName, profile.revenue,
                  engine::Str("sandbox-max-", ++nextCreative_)};
   const MaxErrorInfo error{a.code, a.message};
   sandbox_.Deliver(a, [this, id, token, ok, info, error] {
@@ -268,7 +287,7 @@ void MaxSdk::StartLoad(Unit& unit, const std::string& id) {
         u.info = info;
       }
     }
-    MaxFullScreenEvents& events = EventsOf(u.rewarded);
+    MaxFullScreenEvents& events = EventsOf(u.kind);
     if (ok)
       events.OnAdLoadedEvent.Invoke(id, info);
     else
@@ -276,8 +295,9 @@ void MaxSdk::StartLoad(Unit& unit, const std::string& id) {
   });
 }
 
-void MaxSdk::Show(const std::string& id, bool rewarded) {
-  MaxFullScreenEvents& events = EventsOf(rewarded);
+void MaxSdk::Show(const std::string& id, Kind kind) {
+  const bool rewarded = kind == Kind::Rewarded;
+  MaxFullScreenEvents& events = EventsOf(kind);
   auto it = units_.find(id);
   const auto fail = [&](int code, const char* message, const ShowStep& step, const MaxAdInfo& info) {
     detail::DeliverShowEvent(sandbox_, step, EventScript{},
@@ -285,9 +305,9 @@ void MaxSdk::Show(const std::string& id, bool rewarded) {
                                events.OnAdDisplayFailedEvent.Invoke(id, e, info);
                              });
   };
-  if (it == units_.end() || !Ready(id, rewarded)) {
+  if (it == units_.end() || !Ready(id, kind)) {
     fail(kNotReady, "The ad is not ready.", ShowStep{},
-         MaxAdInfo{id, rewarded ? "REWARDED" : "INTER", "", 0, ""});
+         MaxAdInfo{id, MaxLabel(static_cast<int>(kind)), "", 0, ""});
     return;
   }
   Unit& unit = it->second;
@@ -295,7 +315,7 @@ void MaxSdk::Show(const std::string& id, bool rewarded) {
     fail(kAlreadyShowing, "Another full-screen ad is showing.", ShowStep{}, unit.info);
     return;
   }
-  const ShowStep step = DrawShow(ProfileOf(id, rewarded).show, unit.showCursor);
+  const ShowStep step = DrawShow(ProfileOf(id, kind).show, unit.showCursor);
   const MaxAdInfo info = unit.info;
   unit.ready = false;  // the fill is used
   if (step.outcome == "error") {
@@ -317,8 +337,10 @@ void MaxSdk::Show(const std::string& id, bool rewarded) {
     detail::DeliverShowEvent(sb, step, step.closed,
                              [&events, id, info] { events.OnAdHiddenEvent.Invoke(id, info); });
   };
-  sandbox_.screen().Open({kMaxNetwork, rewarded ? "Rewarded" : "Interstitial", id, info.revenue,
-                          rewarded ? AdScreen::Kind::Rewarded : AdScreen::Kind::Interstitial},
+  sandbox_.screen().Open({kMaxNetwork, MaxFormatName(static_cast<int>(kind)), id, info.revenue,
+                          rewarded                ? AdScreen::Kind::Rewarded
+                          : kind == Kind::AppOpen ? AdScreen::Kind::AppOpen
+                                                  : AdScreen::Kind::Interstitial},
                          std::move(hooks));
   detail::DeliverShowEvent(sb, step, step.opened,
                            [&events, id, info] { events.OnAdDisplayedEvent.Invoke(id, info); });
@@ -329,12 +351,15 @@ void MaxSdk::Show(const std::string& id, bool rewarded) {
                              [&events, id, info] { events.OnAdClickedEvent.Invoke(id, info); });
 }
 
-void MaxSdk::LoadInterstitial(const std::string& adUnitId) { Load(adUnitId, false); }
-bool MaxSdk::IsInterstitialReady(const std::string& adUnitId) const { return Ready(adUnitId, false); }
-void MaxSdk::ShowInterstitial(const std::string& adUnitId) { Show(adUnitId, false); }
-void MaxSdk::LoadRewardedAd(const std::string& adUnitId) { Load(adUnitId, true); }
-bool MaxSdk::IsRewardedAdReady(const std::string& adUnitId) const { return Ready(adUnitId, true); }
-void MaxSdk::ShowRewardedAd(const std::string& adUnitId) { Show(adUnitId, true); }
+void MaxSdk::LoadInterstitial(const std::string& adUnitId) { Load(adUnitId, Kind::Inter); }
+bool MaxSdk::IsInterstitialReady(const std::string& adUnitId) const { return Ready(adUnitId, Kind::Inter); }
+void MaxSdk::ShowInterstitial(const std::string& adUnitId) { Show(adUnitId, Kind::Inter); }
+void MaxSdk::LoadRewardedAd(const std::string& adUnitId) { Load(adUnitId, Kind::Rewarded); }
+bool MaxSdk::IsRewardedAdReady(const std::string& adUnitId) const { return Ready(adUnitId, Kind::Rewarded); }
+void MaxSdk::ShowRewardedAd(const std::string& adUnitId) { Show(adUnitId, Kind::Rewarded); }
+void MaxSdk::LoadAppOpenAd(const std::string& adUnitId) { Load(adUnitId, Kind::AppOpen); }
+bool MaxSdk::IsAppOpenAdReady(const std::string& adUnitId) const { return Ready(adUnitId, Kind::AppOpen); }
+void MaxSdk::ShowAppOpenAd(const std::string& adUnitId) { Show(adUnitId, Kind::AppOpen); }
 
 void MaxSdk::Tick() {
   const double now = sandbox_.now();

@@ -23,6 +23,7 @@
 // answers; their events may be raised on a worker thread when scripted so.
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -35,7 +36,9 @@ namespace sdk {
 
 class Sandbox;
 
-struct AdRequest {};
+struct AdRequest {
+  std::map<std::string, std::string> Extras;  // network extras ("collapsible": "top" | "bottom")
+};
 
 struct AdError {
   int code = 0;
@@ -56,7 +59,7 @@ struct ResponseInfo {
 
 class AdmobFullScreenAd : public std::enable_shared_from_this<AdmobFullScreenAd> {
  public:
-  enum class Format { Interstitial, Rewarded, RewardedInterstitial };
+  enum class Format { Interstitial, Rewarded, RewardedInterstitial, AppOpen };
 
   AdmobFullScreenAd(Sandbox& sandbox, Format format, std::string unitId, std::uint64_t serial);
   virtual ~AdmobFullScreenAd() = default;
@@ -106,6 +109,15 @@ class RewardedInterstitialAd : public AdmobFullScreenAd {
  public:
   using AdmobFullScreenAd::AdmobFullScreenAd;
   void Show(std::function<void(AdmobReward)> onUserEarnedReward) { Present(std::move(onUserEarnedReward)); }
+};
+
+// An app-open ad: shown like an interstitial; its close button shows after
+// the screen's appOpenCloseAfter seconds. Its fill expires after its unit's
+// expirySeconds (4 h by default).
+class AppOpenAd : public AdmobFullScreenAd {
+ public:
+  using AdmobFullScreenAd::AdmobFullScreenAd;
+  void Show() { Present(nullptr); }
 };
 
 template <class Ad>

@@ -66,6 +66,14 @@ struct MaxErrorInfo {
   std::string Message;
 };
 
+// The events of one MAX ad-view format (MaxSdkCallbacks.Banner, .MRec).
+struct MaxAdViewEvents {
+  engine::Event<std::string, MaxAdInfo> OnAdLoadedEvent;
+  engine::Event<std::string, MaxErrorInfo> OnAdLoadFailedEvent;
+  engine::Event<std::string, MaxAdInfo> OnAdClickedEvent;
+  engine::Event<std::string, MaxAdInfo> OnAdRevenuePaidEvent;
+};
+
 struct MaxReward {
   std::string Label = "coins";
   int Amount = 1;
@@ -89,6 +97,10 @@ struct ShowStep;
 class InterstitialAd;
 class RewardedAd;
 class RewardedInterstitialAd;
+class AppOpenAd;
+class BannerView;
+struct BannerSlot;
+struct AdSize;
 struct AdRequest;
 struct AdError;
 
@@ -122,12 +134,30 @@ class MaxSdk {
 
   MaxFullScreenEvents Interstitial;
   MaxFullScreenEvents Rewarded;
+  MaxFullScreenEvents AppOpen;
+  MaxAdViewEvents Banner;
+  MaxAdViewEvents MRec;
   void LoadInterstitial(const std::string& adUnitId);
   bool IsInterstitialReady(const std::string& adUnitId) const;
   void ShowInterstitial(const std::string& adUnitId);
   void LoadRewardedAd(const std::string& adUnitId);
   bool IsRewardedAdReady(const std::string& adUnitId) const;
   void ShowRewardedAd(const std::string& adUnitId);
+  void LoadAppOpenAd(const std::string& adUnitId);
+  bool IsAppOpenAdReady(const std::string& adUnitId) const;
+  void ShowAppOpenAd(const std::string& adUnitId);
+  // Banners and MRECs (Banners.h).
+  void CreateBanner(const std::string& adUnitId, BannerPosition position);
+  void SetBannerExtraParameter(const std::string& adUnitId, const std::string& key, const std::string& value);
+  void SetBannerBackgroundColor(const std::string& adUnitId, std::uint32_t rgba);
+  void ShowBanner(const std::string& adUnitId);
+  void HideBanner(const std::string& adUnitId);
+  void DestroyBanner(const std::string& adUnitId);
+  void CreateMRec(const std::string& adUnitId, BannerPosition position);
+  void ShowMRec(const std::string& adUnitId);
+  void DestroyMRec(const std::string& adUnitId);
+  // The unit's ad view (null when none).
+  BannerSlot* ViewOf(const std::string& adUnitId, bool mrec);
   // Loads asked of a unit this run (answered or not).
   int loadsRequested(const std::string& adUnitId) const;
   // The network's frame step: expired fills reloaded, stuck loads given up.
@@ -159,8 +189,9 @@ class MaxSdk {
   int mediationDebuggerShown_ = 0;
   std::optional<bool> creativeDebugger_;
 
+  enum class Kind { Inter, Rewarded, AppOpen };
   struct Unit {
-    bool rewarded = false;
+    Kind kind = Kind::Inter;
     bool loading = false;
     bool ready = false;
     bool neverAnswers = false;    // the load in flight was scripted to get no answer
@@ -171,14 +202,20 @@ class MaxSdk {
     std::size_t loadCursor = 0, showCursor = 0;
     int loads = 0;
   };
-  void Load(const std::string& id, bool rewarded);
-  bool Ready(const std::string& id, bool rewarded) const;
-  void Show(const std::string& id, bool rewarded);
+  void Load(const std::string& id, Kind kind);
+  bool Ready(const std::string& id, Kind kind) const;
+  void Show(const std::string& id, Kind kind);
   void StartLoad(Unit& unit, const std::string& id);
-  const AdUnitProfile& ProfileOf(const std::string& id, bool rewarded) const;
+  const AdUnitProfile& ProfileOf(const std::string& id, Kind kind) const;
   bool Expired(const Unit& unit, const std::string& id) const;
-  MaxFullScreenEvents& EventsOf(bool rewarded) { return rewarded ? Rewarded : Interstitial; }
+  MaxFullScreenEvents& EventsOf(Kind kind) {
+    return kind == Kind::Rewarded ? Rewarded : kind == Kind::AppOpen ? AppOpen : Interstitial;
+  }
+  const AdUnitProfile& ViewProfile(const std::string& id, bool mrec) const;
+  void CreateView(const std::string& id, BannerPosition position, bool mrec);
+  void DestroyView(const std::string& id, bool mrec);
   std::map<std::string, Unit> units_;
+  std::map<std::pair<bool, std::string>, std::shared_ptr<BannerSlot>> views_;
   std::uint64_t nextToken_ = 0;
   std::uint64_t nextCreative_ = 0;
 };
@@ -219,10 +256,15 @@ class MobileAds {
   using RewardedLoaded = std::function<void(std::shared_ptr<RewardedAd>, std::optional<AdError>)>;
   using RewardedInterstitialLoaded =
       std::function<void(std::shared_ptr<RewardedInterstitialAd>, std::optional<AdError>)>;
+  using AppOpenLoaded = std::function<void(std::shared_ptr<AppOpenAd>, std::optional<AdError>)>;
   void LoadInterstitialAd(const std::string& adUnitId, const AdRequest& request, InterstitialLoaded done);
   void LoadRewardedAd(const std::string& adUnitId, const AdRequest& request, RewardedLoaded done);
   void LoadRewardedInterstitialAd(const std::string& adUnitId, const AdRequest& request,
                                   RewardedInterstitialLoaded done);
+  void LoadAppOpenAd(const std::string& adUnitId, const AdRequest& request, AppOpenLoaded done);
+  // A banner or medium-rectangle view of the unit (Banners.h).
+  std::shared_ptr<BannerView> CreateBannerView(const std::string& adUnitId, AdSize size, AdPosition position);
+  const AdUnitProfile& BannerProfile(const std::string& adUnitId, bool mrec) const;
   int loadsRequested(const std::string& adUnitId) const;
   void Tick();
   // The unit's profile and its show cursor (for the ad objects' shows).

@@ -60,8 +60,9 @@ std::string CheckAdUnit(const AdUnitProfile& unit, const std::string& where) {
     problems += what;
   };
   constexpr double kMaxSeconds = 3600;
-  if (!std::isfinite(unit.expirySeconds) || unit.expirySeconds < 0 || unit.expirySeconds > kMaxSeconds)
-    fail(engine::Str(where, ".expirySeconds: ", unit.expirySeconds, " is outside [0, 3600] seconds"));
+  constexpr double kMaxExpirySeconds = 24 * 3600;  // an app-open fill lasts 4 h
+  if (!std::isfinite(unit.expirySeconds) || unit.expirySeconds < 0 || unit.expirySeconds > kMaxExpirySeconds)
+    fail(engine::Str(where, ".expirySeconds: ", unit.expirySeconds, " is outside [0, 86400] seconds"));
   if (!std::isfinite(unit.revenue) || unit.revenue < 0 || unit.revenue > 100)
     fail(engine::Str(where, ".revenue: ", unit.revenue, " is outside [0, 100] USD"));
   for (std::size_t i = 0; i < unit.show.size(); ++i) {
@@ -96,8 +97,9 @@ Profile Immediate() {
   p.consent.form = now;
   p.max.init = now;
   p.admob.init = now;
-  for (AdUnitProfile* u : {&p.max.interstitial, &p.max.rewarded, &p.admob.interstitial, &p.admob.rewarded,
-                           &p.admob.rewardedInterstitial})
+  for (AdUnitProfile* u : {&p.max.interstitial, &p.max.rewarded, &p.max.appOpen, &p.max.banner, &p.max.mrec,
+                           &p.admob.interstitial, &p.admob.rewarded, &p.admob.rewardedInterstitial,
+                           &p.admob.appOpen, &p.admob.banner, &p.admob.mediumRectangle})
     u->load = now;
   return p;
 }
@@ -132,12 +134,21 @@ ProfileLoad Check(Profile p) {
   unit(p.admob.interstitial, "admob.interstitial");
   unit(p.admob.rewarded, "admob.rewarded");
   unit(p.admob.rewardedInterstitial, "admob.rewardedInterstitial");
+  unit(p.max.appOpen, "max.appOpen");
+  unit(p.max.banner, "max.banner");
+  unit(p.max.mrec, "max.mrec");
+  unit(p.admob.appOpen, "admob.appOpen");
+  unit(p.admob.banner, "admob.banner");
+  unit(p.admob.mediumRectangle, "admob.mediumRectangle");
   for (std::size_t i = 0; i < p.max.units.size(); ++i)
     unit(p.max.units[i], engine::Str("max.units[", i, "]"));
   for (std::size_t i = 0; i < p.admob.units.size(); ++i)
     unit(p.admob.units[i], engine::Str("admob.units[", i, "]"));
   for (const auto& [value, name] : {std::pair{p.adScreen.closeAfter, "adScreen.closeAfter"},
-                                    std::pair{p.adScreen.rewardAfter, "adScreen.rewardAfter"}})
+                                    std::pair{p.adScreen.rewardAfter, "adScreen.rewardAfter"},
+                                    std::pair{p.adScreen.appOpenCloseAfter, "adScreen.appOpenCloseAfter"},
+                                    std::pair{p.banners.refreshSeconds, "banners.refreshSeconds"},
+                                    std::pair{p.banners.awaySeconds, "banners.awaySeconds"}})
     if (!std::isfinite(value) || value < 0 || value > 600)
       problems.push_back(engine::Str(name, ": ", value, " is outside [0, 600] seconds"));
   if (!std::isfinite(p.toast.seconds) || p.toast.seconds < 0 || p.toast.seconds > 60)

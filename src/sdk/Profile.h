@@ -16,7 +16,10 @@
 //                   "units": [Unit] },
 //     "admob":    { "init": [Step], "interstitial": Unit, "rewarded": Unit,
 //                   "rewardedInterstitial": Unit, "units": [Unit] },
-//     "adScreen": { "closeAfter": 5, "rewardAfter": 15 },
+//     "max" and "admob" also: "appOpen": Unit, "banner": Unit, and the medium
+//                 rectangle ("mrec" on max, "mediumRectangle" on admob)
+//     "adScreen": { "closeAfter": 5, "rewardAfter": 15, "appOpenCloseAfter": 2 },
+//     "banners":  { "refreshSeconds": 30, "awaySeconds": 2 },
 //     "toast":    { "activity": true, "seconds": 2 }
 //   }
 // A Unit (AdProfile.h) scripts an ad unit's loads and shows: a network's
@@ -74,22 +77,36 @@ inline AdUnitProfile Paying(double revenue) {
   return u;
 }
 
+// An app-open unit: its fill can be shown for 4 hours.
+inline AdUnitProfile AppOpenUnit(double revenue) {
+  AdUnitProfile u = Paying(revenue);
+  u.expirySeconds = 4 * 3600;
+  return u;
+}
+
 struct MaxProfile {
   Script init{Answers("", 0.5)};
   AdUnitProfile interstitial{Paying(0.004)};
   AdUnitProfile rewarded{Paying(0.012)};
+  AdUnitProfile appOpen{AppOpenUnit(0.006)};
+  AdUnitProfile banner{Paying(0.0004)};
+  AdUnitProfile mrec{Paying(0.0012)};
   std::vector<AdUnitProfile> units;  // by id, in place of the format's own
 };
-JY_JSON_RECORD(MaxProfile, init, interstitial, rewarded, units)
+JY_JSON_RECORD(MaxProfile, init, interstitial, rewarded, appOpen, banner, mrec, units)
 
 struct AdmobProfile {
   Script init{Answers("", 0.4)};
   AdUnitProfile interstitial{Paying(0.0035)};
   AdUnitProfile rewarded{Paying(0.011)};
   AdUnitProfile rewardedInterstitial{Paying(0.008)};
+  AdUnitProfile appOpen{AppOpenUnit(0.0055)};
+  AdUnitProfile banner{Paying(0.0004)};
+  AdUnitProfile mediumRectangle{Paying(0.0012)};
   std::vector<AdUnitProfile> units;
 };
-JY_JSON_RECORD(AdmobProfile, init, interstitial, rewarded, rewardedInterstitial, units)
+JY_JSON_RECORD(AdmobProfile, init, interstitial, rewarded, rewardedInterstitial, appOpen, banner,
+               mediumRectangle, units)
 
 struct ToastProfile {
   bool activity = true;  // an activity exists to show toasts on
@@ -104,9 +121,10 @@ struct Profile {
   MaxProfile max;
   AdmobProfile admob;
   AdScreenProfile adScreen;
+  BannersProfile banners;
   ToastProfile toast;
 };
-JY_JSON_RECORD(Profile, reachable, firebase, consent, max, admob, adScreen, toast)
+JY_JSON_RECORD(Profile, reachable, firebase, consent, max, admob, adScreen, banners, toast)
 
 // The profile of an ad unit: its own entry of `units`, else the format's.
 const AdUnitProfile& UnitProfile(const std::vector<AdUnitProfile>& units, const AdUnitProfile& format,

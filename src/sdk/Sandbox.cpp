@@ -7,6 +7,7 @@
 #include "engine/object/World.h"
 #include "engine/platform/Platform.h"
 #include "sdk/AdScreen.h"
+#include "sdk/Banners.h"
 #include "sdk/Consent.h"
 #include "sdk/Device.h"
 #include "sdk/Firebase.h"
@@ -31,6 +32,7 @@ Sandbox::Sandbox(SandboxOptions options)
       admob_(std::make_unique<MobileAds>(*this)),
       toast_(std::make_unique<Toast>(*this)),
       screen_(std::make_unique<AdScreen>(*this)),
+      banners_(std::make_unique<BannerBoard>(*this)),
       platformClasses_(std::make_unique<PlatformClasses>()) {
   if (options_.offline || !options_.profile.reachable)
     engine::platform().reachability(engine::NetworkReachability::NotReachable);
@@ -90,6 +92,7 @@ void Sandbox::Run(Delivery delivery, std::function<void()>& callback) {
 
 void Sandbox::OnFrameBegin() {
   screen_->Tick();
+  banners_->Tick();
   max_->Tick();
   admob_->Tick();
   for (int round = 0; round < kMaxRounds && !pending_.empty(); ++round) {

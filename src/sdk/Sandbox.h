@@ -48,6 +48,7 @@ class MaxSdk;
 class MobileAds;
 class Toast;
 class AdScreen;
+class BannerBoard;
 class PlatformClasses;
 
 struct SandboxOptions {
@@ -99,6 +100,7 @@ class Sandbox : public engine::WorldExtension {
   MobileAds& admob() { return *admob_; }
   Toast& toast() { return *toast_; }
   AdScreen& screen() { return *screen_; }
+  BannerBoard& banners() { return *banners_; }
   PlatformClasses& platformClasses() { return *platformClasses_; }
 
   void OnFrameBegin() override;
@@ -128,6 +130,7 @@ class Sandbox : public engine::WorldExtension {
   std::unique_ptr<MobileAds> admob_;
   std::unique_ptr<Toast> toast_;
   std::unique_ptr<AdScreen> screen_;
+  std::unique_ptr<BannerBoard> banners_;
   std::unique_ptr<PlatformClasses> platformClasses_;
 };
 
