@@ -1,5 +1,6 @@
 #include "ads/ConfigCopy.h"
 
+#include "ads/AdmobBanners.h"
 #include "ads/OpenAdsManager.h"
 #include "ads/Vantorix.h"
 #include "engine/platform/Platform.h"
@@ -80,6 +81,10 @@ const Row kBypass{
     "byPassCutomRateUsDialog", [](const Root& r) {
       OnFacade([&](Vantorix& v) { v.byPassCutomRateUsDialog = Config(r).byPassCutomRateUsDialog; });
     }};
+const Row kExpandable{"Configs.SimpleBanner.ExpandableBanner", [](const Root& r) {
+                        if (AdmobBanners* b = AdmobBanners::Instance())
+                          b->AreExpandableBanner = r.Configs.SimpleBanner.ExpandableBanner;
+                      }};
 const Row kPreload{"OpenAds.PreLoadOpenAd", [](const Root& r) {
                      if (OpenAdsManager* m = OpenAdsManager::Instance())
                        m->preLoadOpenAd = r.OpenAds.OpenAd.PreLoadOpenAd;
@@ -93,15 +98,16 @@ const Row kForceUpdate{"SDKEnableForceUpdate", [](const Root& r) {
                        }};
 
 const std::vector<Row>& Rows(CopyOrder order) {
-  static const std::vector<Row> local{
-      kEnableLogs, kDoubleBanner, kQualityControl, kAdTimer,      kFirebaseLogs, kMaxWait,    kReviewLevel,
-      kNativeAds,  kAdjuster,     kDisableSdk,     kRevToBB,      kTestMode,     kNoInternet, kAfExtra,
-      kAdRequests, kBannerData,   kAdBreak,        kAdBreakTimer, kBypass,       kPreload,    kForceUpdate};
+  static const std::vector<Row> local{kEnableLogs, kDoubleBanner, kQualityControl, kAdTimer,  kFirebaseLogs,
+                                      kMaxWait,    kReviewLevel,  kNativeAds,      kAdjuster, kDisableSdk,
+                                      kRevToBB,    kTestMode,     kNoInternet,     kAfExtra,  kAdRequests,
+                                      kBannerData, kAdBreak,      kAdBreakTimer,   kBypass,   kExpandable,
+                                      kPreload,    kForceUpdate};
   static const std::vector<Row> remote{
       kEnableLogs,  kDoubleBanner, kQualityControl, kAdTimer,    kFirebaseLogs, kMaxWait,
       kReviewLevel, kTestMode,     kNoInternet,     kAfExtra,    kAdRequests,   kBannerData,
       kAdBreak,     kAdBreakTimer, kBypass,         kNativeAds,  kAdjuster,     kDisableSdk,
-      kRevToBB,     kPreload,      kNeverSleep,     kForceUpdate};
+      kRevToBB,     kExpandable,   kPreload,        kNeverSleep, kForceUpdate};
   return order == CopyOrder::Local ? local : remote;
 }
 

@@ -1,11 +1,14 @@
 #include "scenes/SplashScene.h"
 
+#include "ads/AdmobBanners.h"
 #include "ads/AdmobRVInter.h"
 #include "ads/InterestitialsManager.h"
+#include "ads/MaxBanners.h"
 #include "ads/NoInternetDialog.h"
 #include "ads/OpenAdsManager.h"
 #include "ads/RVManager.h"
 #include "ads/SandboxAdView.h"
+#include "ads/SandboxBannerView.h"
 #include "ads/ToastView.h"
 #include "ads/Vantorix.h"
 #include "engine/object/World.h"
@@ -25,6 +28,10 @@ constexpr engine::Color kBackdrop{0.1f, 0.12f, 0.1f, 1};
 constexpr engine::Color kBarBack{0.2f, 0.2f, 0.22f, 1};
 constexpr engine::Color kDim{0, 0, 0, 0.6f};
 constexpr engine::Color kAdBackdrop{0.06f, 0.07f, 0.16f, 0.97f};
+constexpr engine::Color kOpenAdBackdrop{0.02f, 0.02f, 0.03f, 1};
+constexpr engine::Color kBannerColor{0.96f, 0.96f, 0.9f, 1};
+constexpr engine::Color kBannerTitle{0.08f, 0.1f, 0.16f, 1};
+constexpr engine::Color kBannerDetail{0.25f, 0.28f, 0.36f, 1};
 
 // One panel of the no-internet dialog, with its two buttons.
 engine::GameObject& DialogPanel(const char* name, engine::Transform& parent, engine::Vec2 size,
@@ -64,6 +71,23 @@ void AdPanel(engine::Transform& r, pkg::SandboxAdView& view) {
   panel.gameObject().SetActive(false);
 }
 
+// The sandbox banners' strips: laid out by the view at each banner's place.
+void BannerStrips(engine::Transform& r, pkg::SandboxBannerView& view) {
+  for (std::size_t i = 0; i < pkg::SandboxBannerView::kStrips; ++i) {
+    engine::Button& strip = UI::Button(engine::Str("SandboxBanner", i), r,
+                                       Layout::At(anchor::Bottom, {0, 0}, {640, 100}), "", kBannerColor, 24);
+    engine::Transform& t = strip.transform();
+    if (engine::Text* unused = strip.GetComponentInChildren<engine::Text>(true))
+      unused->gameObject().SetActive(false);
+    view.strips[i].button = &strip;
+    view.strips[i].title = &UI::Label("Title", t, Layout{{0, 0.5f}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-16, 0}},
+                                      "Sandbox banner", 30, engine::TextAnchor::MiddleCenter, kBannerTitle);
+    view.strips[i].detail = &UI::Label("Detail", t, Layout{{0, 0}, {1, 0.5f}, {0.5f, 0.5f}, {0, 0}, {-16, 0}},
+                                       "", 22, engine::TextAnchor::MiddleCenter, kBannerDetail);
+    strip.gameObject().SetActive(false);
+  }
+}
+
 }  // namespace
 
 engine::GameObject& BuildPackageObject(const PackageSettings& settings) {
@@ -75,6 +99,8 @@ engine::GameObject& BuildPackageObject(const PackageSettings& settings) {
   root.AddComponent<pkg::OpenAdsManager>();
   root.AddComponent<pkg::InterestitialsManager>();
   root.AddComponent<pkg::RVManager>();
+  root.AddComponent<pkg::AdmobBanners>();
+  root.AddComponent<pkg::MaxBanners>();
   facade.SplashSceneName = settings.splashScene;
   facade.MainMenuSceneName = settings.mainMenuScene;
   facade.isChildDirected = settings.isChildDirected;
@@ -84,6 +110,16 @@ engine::GameObject& BuildPackageObject(const PackageSettings& settings) {
   facade.ApplovoinInterestitialUnitID = settings.maxInterstitial;
   facade.ApplovoinInterestitialUnitIDWithoutAdmob = settings.maxSecondInterstitial;
   facade.ApplovoinRewardedVideoUnitID = settings.maxRewarded;
+  facade.AdmobOpenAdID = settings.admobAppOpen;
+  facade.AdmobBannerID = settings.admobBanner;
+  facade.AdmobBigBannerID = settings.admobMediumRectangle;
+  facade.ApplovinOpenAdID = settings.maxAppOpen;
+  facade.ApplovinBannerUnitID = settings.maxBanner;
+  facade.ApplovinBigBannerUnitID = settings.maxMrec;
+  facade.EnableAppsflyer = settings.enableAppsFlyer;
+  facade.AppsFlyerID = settings.appsFlyerKey;
+  facade.ItunesID = settings.storeId;
+  facade.EnableByteBrew = settings.enableByteBrew;
 
   engine::GameObject& adjuster = engine::CreateObject("QualityAdjuster", &r);
   adjuster.AddComponent<pkg::QualityAdjuster>();
@@ -93,6 +129,13 @@ engine::GameObject& BuildPackageObject(const PackageSettings& settings) {
   rvInter.AddComponent<pkg::AdmobRVInter>();
   rvInter.SetActive(false);  // enabelRVInterAds activates it
   facade.RVInterObj = &rvInter;
+
+  BannerStrips(r, root.AddComponent<pkg::SandboxBannerView>());
+
+  // The app-open backdrop: covers the game while an app-open ad is coming.
+  engine::Image& backdrop = UI::Panel("OpenAdBG", r, Layout::Fill(), kOpenAdBackdrop);
+  backdrop.gameObject().SetActive(false);
+  facade.OpenAdBG = &backdrop.gameObject();
 
   // The no-internet dialog: a dimmed cover that catches every press, with a
   // panel for each orientation.

@@ -4,12 +4,15 @@
 // scene load:
 //   "Vantorix"  the package's canvas (drawn above every scene's, see
 //               engine/ui/Canvas.h) with the facade (Vantorix), the
-//               hand-over (OpenAdsManager), the interstitials
-//               (InterestitialsManager), the rewarded videos (RVManager) and
-//               the sandbox ads' view; its children: the quality adjuster's
+//               hand-over and app-open ads (OpenAdsManager), the
+//               interstitials (InterestitialsManager), the rewarded videos
+//               (RVManager), the banners (AdmobBanners, MaxBanners) and the
+//               sandbox ads' views; its children: the quality adjuster's
 //               object, the rewarded interstitial's object (RVInterObj,
-//               inactive), the no-internet dialog (hidden), the sandbox ad
-//               panel (hidden) and the toast (hidden), in drawing order
+//               inactive), the sandbox banner strips (hidden), the app-open
+//               backdrop (OpenAdBG, hidden), the no-internet dialog
+//               (hidden), the sandbox ad panel (hidden) and the toast
+//               (hidden), in drawing order
 // The package's build settings (scene names, ad-unit ids, the child-directed
 // tag) are set here, in PackageSettings.
 #include <string>
@@ -32,6 +35,20 @@ struct PackageSettings {
   std::string maxInterstitial = "sandbox-max-interstitial";
   std::string maxSecondInterstitial = "sandbox-max-interstitial-2";
   std::string maxRewarded = "sandbox-max-rewarded";
+  std::string admobAppOpen = "sandbox-admob-appopen";
+  std::string admobBanner = "sandbox-admob-banner";
+  std::string admobMediumRectangle = "sandbox-admob-mrec";
+  std::string maxAppOpen = "sandbox-max-appopen";
+  std::string maxBanner = "sandbox-max-banner";
+  std::string maxMrec = "sandbox-max-mrec";
+  // Attribution and game analytics (keys are handed to their services only:
+  // never logged or shown).
+  bool enableAppsFlyer = true;
+  std::string appsFlyerKey = "sandbox-appsflyer-dev-key";
+  std::string storeId = "sandbox-store-id";
+  bool enableByteBrew = true;
+  std::string byteBrewGameId = "sandbox-bytebrew-game";
+  std::string byteBrewKey = "sandbox-bytebrew-sdk-key";
 };
 
 void BuildSplash(engine::Scene& scene);

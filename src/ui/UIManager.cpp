@@ -83,6 +83,26 @@ void UIManager::Start() {
                                            store->ShopCloseTime - 12, ":00PM)"));
 }
 
+// The gameplay banner keeps out of the way while customers come: hidden when
+// the store opens, shown again when it closes (once the package is
+// initialised). Only a change of the store's hours asks the facade.
+void UIManager::FollowStoreHoursWithBanner(bool closedHours) {
+  const int hours = closedHours ? 1 : 0;
+  if (hours == bannerHours_) return;
+  pkg::Vantorix* facade = pkg::Vantorix::Registered();
+  if (!facade || !facade->AdsSDKInitialized) return;
+  const bool first = bannerHours_ < 0;
+  bannerHours_ = hours;
+  // On entering the yard initSDK has asked for the banner already, except
+  // on the visit that initialised the package.
+  const bool askedOnEntering = first && facade->Placeholder_Banner == pkg::Placeholders::GamePlay;
+  if (!closedHours)
+    facade->hideBanner();
+  else if (!askedOnEntering)
+    facade->ShowBanner(pkg::Placeholders::GamePlay, "GamePlay", sdk::AdSize::Banner(),
+                       sdk::MobileAds::AdPosition::Bottom, sdk::MaxSdk::BannerPosition::BottomCenter, false);
+}
+
 void UIManager::Update() {
   const double now = engine::time().unscaledTime();
   if (!loadingHidden_ && engine::time().frameCount() > startFrame_) {
@@ -98,6 +118,7 @@ void UIManager::Update() {
       const bool closedHours =
           hour < static_cast<float>(store->ShopOpenTime) || hour >= static_cast<float>(store->ShopCloseTime);
       customerTimingText->gameObject().SetActive(closedHours);
+      FollowStoreHoursWithBanner(closedHours);
     }
   }
 

@@ -170,11 +170,13 @@ class UIManager : public engine::Component {
 
  private:
   void FadePausePanel(float to, bool hideAtEnd);
+  void FollowStoreHoursWithBanner(bool closedHours);
 
   double notificationShownAt_ = -1;  // real seconds; below 0: nothing to hide
   double transactionShownAt_ = -1;   // real seconds; below 0: nothing to hide
   std::uint64_t startFrame_ = 0;     // frame of Start
   bool loadingHidden_ = false;
+  int bannerHours_ = -1;  // the store's hours the banner last followed: 0 open, 1 closed, -1 none yet
 };
 
 }  // namespace game

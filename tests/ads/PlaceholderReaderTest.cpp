@@ -29,7 +29,7 @@ TEST_F(Placeholders, TheShippedDocumentPassesEveryRuleAndAsksForNoDoubleAds) {
   EXPECT_FALSE(Reader().DoubleAdsEnabled);  // the traversal saw every entry
   EXPECT_TRUE(Reader().isMaxEnabled);
   EXPECT_TRUE(Reader().isAdmobEnabled);
-  EXPECT_FALSE(read.root->OpenAds.OpenAd.ShowOnLaunch);  // no launch app-open ad yet
+  EXPECT_TRUE(read.root->OpenAds.OpenAd.ShowOnLaunch);  // from the second session on
   EXPECT_TRUE(read.root->Reward.RV.Enabled);
   EXPECT_TRUE(read.root->AdBreak.Inter.Enabled);
 }
@@ -204,7 +204,7 @@ TEST_F(Placeholders, AShippedDocumentThatCannotBeUsedChangesNothingAndSaysSo) {
 
 TEST(ConfigCopy, RowsFollowTheDocumentedOrders) {
   using V = std::vector<std::string_view>;
-  // The review manager's and the AdMob banners' rows join with those components.
+  // The review manager's rows join with that component.
   EXPECT_EQ(pkg::CopyKeys(pkg::CopyOrder::Local), (V{"SDKEnableLogs",
                                                      "SDKDoubleBannerAds",
                                                      "SDKEnableQualityControl",
@@ -224,17 +224,32 @@ TEST(ConfigCopy, RowsFollowTheDocumentedOrders) {
                                                      "SDKEnableAdBreak",
                                                      "SDKAdBreakTimer",
                                                      "byPassCutomRateUsDialog",
+                                                     "Configs.SimpleBanner.ExpandableBanner",
                                                      "OpenAds.PreLoadOpenAd",
                                                      "SDKEnableForceUpdate"}));
-  EXPECT_EQ(pkg::CopyKeys(pkg::CopyOrder::Remote),
-            (V{"SDKEnableLogs",       "SDKDoubleBannerAds",    "SDKEnableQualityControl",
-               "SDK_adTimerInter",    "SDKEnableFirebaseLogs", "SDKmaxWaitToShowOpenAd",
-               "UserReviewLevelNo",   "SDKTestMode",           "SDKEnableNoInternetCheck",
-               "LogAFExtraEvents",    "LogAdRequests",         "LogBannerAdData",
-               "SDKEnableAdBreak",    "SDKAdBreakTimer",       "byPassCutomRateUsDialog",
-               "EnableNativeAds",     "EnableQualityAdjuster", "DisableSDKOnLowMemory",
-               "SendRevDataToBB",     "OpenAds.PreLoadOpenAd", "ScreenNeverSleep",
-               "SDKEnableForceUpdate"}));
+  EXPECT_EQ(pkg::CopyKeys(pkg::CopyOrder::Remote), (V{"SDKEnableLogs",
+                                                      "SDKDoubleBannerAds",
+                                                      "SDKEnableQualityControl",
+                                                      "SDK_adTimerInter",
+                                                      "SDKEnableFirebaseLogs",
+                                                      "SDKmaxWaitToShowOpenAd",
+                                                      "UserReviewLevelNo",
+                                                      "SDKTestMode",
+                                                      "SDKEnableNoInternetCheck",
+                                                      "LogAFExtraEvents",
+                                                      "LogAdRequests",
+                                                      "LogBannerAdData",
+                                                      "SDKEnableAdBreak",
+                                                      "SDKAdBreakTimer",
+                                                      "byPassCutomRateUsDialog",
+                                                      "EnableNativeAds",
+                                                      "EnableQualityAdjuster",
+                                                      "DisableSDKOnLowMemory",
+                                                      "SendRevDataToBB",
+                                                      "Configs.SimpleBanner.ExpandableBanner",
+                                                      "OpenAds.PreLoadOpenAd",
+                                                      "ScreenNeverSleep",
+                                                      "SDKEnableForceUpdate"}));
 }
 
 // Every member of the remote document lands where it belongs, and the
