@@ -49,6 +49,8 @@ void SandboxAdView::Fill() {
       where += std::string(Name(v->Placeholder_Inter)) + " / " + v->Inter_subPlaceholder();
     else if (ad.format == "Rewarded")
       where += std::string(Name(v->Placeholder_RV)) + " / " + v->RV_subPlaceholder();
+    else if (ad.format == "App open")
+      where += std::string(Name(v->Placeholder_OpenAd)) + " / OpenAd";
     else
       where += std::string(Name(v->Placeholder_RVInter)) + " / " + v->RVInter_subPlaceholder();
   }

@@ -68,6 +68,7 @@
 
 #include "ads/Placeholders.h"
 #include "engine/object/World.h"
+#include "sdk/Banners.h"
 #include "sdk/Consent.h"
 #include "sdk/Networks.h"
 #include "services/AnalyticsEnums.h"
@@ -83,6 +84,17 @@ namespace pkg {
   Type Name = Initial;                    \
   Type get##Name() const { return Name; } \
   void set##Name(Type v) { Name = v; }
+
+// A paid impression held back until the main menu is released (app-open
+// revenue of the splash); one of the two revenue records is present.
+struct AdData {
+  pkg::AdStatus AdStatus = pkg::AdStatus::AdPaid;
+  AdFormats AdFormat = AdFormats::OpenAd;
+  Placeholders PlaceholderName = Placeholders::Default;
+  std::string SubPlaceholder;
+  std::optional<sdk::AdValue> AdmobData;
+  std::optional<sdk::MaxAdInfo> MaxAdData;
+};
 
 class Vantorix : public engine::Component {
  public:
@@ -221,6 +233,17 @@ class Vantorix : public engine::Component {
   // initVantorix has run.
   bool RequireInitialized();
 
+  // Banners and medium rectangles (VantorixBanners.cpp): the show guards
+  // route to AdmobBanners (the BannerAds entry's network 2) or MaxBanners;
+  // hiding goes to both.
+  void ShowBanner(Placeholders placeholder, std::string_view subPlaceholder, sdk::AdSize size,
+                  sdk::MobileAds::AdPosition admobPosition, sdk::MaxSdk::BannerPosition maxPosition,
+                  bool collapsible);
+  void hideBanner();
+  void showBigBanner(Placeholders placeholder, std::string_view subPlaceholder,
+                     sdk::MobileAds::AdPosition admobPosition, sdk::MaxSdk::BannerPosition maxPosition);
+  void hideBigBanner();
+
   // Full-screen ads: the show guards, the queries and the ad break.
   bool ShowInterestitial(Placeholders placeholder, std::string_view subPlaceholder,
                          std::function<void()> adClosed = nullptr);
@@ -253,6 +276,23 @@ class Vantorix : public engine::Component {
   static int getSessionNumber();
   void enabelRVInterAds();
   void updateUserLevelLTV(double revenue, std::string_view format);
+  // Revenue of the splash (app-open ads before the menu's release), held for
+  // EnableByteBrewAndAppsFlyer.
+  void setBufferDataObjs(AdData data);
+  std::vector<AdData> adDataList;
+
+  // Return to the app (the engine's focus changes; VantorixOpenAds.cpp):
+  //  1. the first report of the run only sets FocusCounter to 1
+  //  2. without network nothing happens
+  //  3. focus lost: a log line
+  //  4. focus gained, initialised and the open-ad pause off: the OpenAds
+  //     entry and its "ShowOnResume" are checked; network 2 clears a banner
+  //     click (starting the pause's release) and asks
+  //     OpenAdsManager::checkForOpenAdsOnStateChanged at once, any other
+  //     network 1 real second later (if still initialised and not paused)
+  //  5. focus gained with the pause on: the pause's release starts
+  void OnApplicationFocus(bool hasFocus);
+  bool getShowMultipleOpenAds();
 
   // Forwarding to FirebaseManager, arguments unchanged.
   void logEvent(std::string_view name);
@@ -278,6 +318,7 @@ class Vantorix : public engine::Component {
   engine::Routine ConsentFailSafe();
   engine::Routine OpenAdPauseRelease();
   engine::Routine AdBreakTimerRoutine(bool runOnlyOnce);
+  engine::Routine ResumeOpenAdAfter(float seconds);
   void StartConsent();
   void OnConsentInfoUpdated(std::optional<sdk::FormError> error);
   void OnConsentFormDone(std::optional<sdk::FormError> error);
@@ -289,7 +330,8 @@ class Vantorix : public engine::Component {
   static inline Vantorix* instance_ = nullptr;
   std::string subPlaceholders_[5] = {"Default", "Default", "Default", "Default", "Default"};
   std::shared_ptr<engine::AsyncOperation> mainMenuLoad_;
-  engine::RoutineHandle consentFailSafe_, firebaseFailSafe_, openAdPauseRelease_, adBreak_;
+  engine::RoutineHandle consentFailSafe_, firebaseFailSafe_, openAdPauseRelease_, adBreak_, resumeOpenAd_;
+  engine::ListenerId focusListener_ = 0;
   std::function<void()> adBreakCallback_;
   engine::ListenerId sceneListener_ = 0;
   bool menuReleased_ = false;

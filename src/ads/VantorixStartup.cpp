@@ -2,7 +2,9 @@
 #include <cmath>
 #include <limits>
 
+#include "ads/AdmobBanners.h"
 #include "ads/MainThread.h"
+#include "ads/MaxBanners.h"
 #include "ads/OpenAdsManager.h"
 #include "ads/PlaceholderReader.h"
 #include "ads/Vantorix.h"
@@ -34,6 +36,8 @@ void Vantorix::Start() {
   currentActiveSceneName = SplashSceneName;
   sceneListener_ =
       engine::scenes().sceneLoaded.AddListener([this](const std::string& name) { OnSceneLoaded(name); });
+  focusListener_ = engine::platform().application().onFocusChanged.AddListener(
+      [this](bool focused) { OnApplicationFocus(focused); });
   AssignStartValues();
   StartRoutine(StartupRoutine());
 }
@@ -64,6 +68,8 @@ void Vantorix::AssignStartValues() {
 void Vantorix::OnDisable() {
   if (sceneListener_) engine::scenes().sceneLoaded.RemoveListener(sceneListener_);
   sceneListener_ = 0;
+  if (focusListener_) engine::platform().application().onFocusChanged.RemoveListener(focusListener_);
+  focusListener_ = 0;
 }
 
 void Vantorix::OnSceneLoaded(const std::string&) {
@@ -245,10 +251,18 @@ int Vantorix::CalculateDaysPlayingGame() {
 
 // ------------------------------------------------------- initVantorix ---
 
-void Vantorix::initVantorix(sdk::MobileAds::AdPosition, sdk::MaxSdk::BannerPosition, bool) {
+void Vantorix::initVantorix(sdk::MobileAds::AdPosition admobPosition, sdk::MaxSdk::BannerPosition maxPosition,
+                            bool) {
   engine::RequireMainThread("Vantorix::initVantorix");
   if (runOnce) return;
   engine::log().Info(engine::Str("SDK VERSION: ", sdkVersion));
+  MaxBanners* maxBanners = MaxBanners::Instance();
+  AdmobBanners* admobBanners = AdmobBanners::Instance();
+  if (maxBanners) maxBanners->CurrentSimpleBannerPosition = maxPosition;
+  if (admobBanners) {
+    admobBanners->CurrentSimpleBannerPosition = admobPosition;
+    admobBanners->CurrentSimpleBannerSize = sdk::AdSize::Banner();
+  }
   if (EnableQualityControl) {
     sdk::PlatformClasses& classes = sdk::Sandbox::Get().platformClasses();
     classes.CallStatic("QualityControl", "create");
@@ -260,6 +274,15 @@ void Vantorix::initVantorix(sdk::MobileAds::AdPosition, sdk::MaxSdk::BannerPosit
   if (!EnableForceUpdate) log("App Update is Disabled.");
   SDKInitCallSent = true;
   AdsSDKInitialized = true;
+  if (EnableBannerOnInit || bannerCalledBeforeInit) {
+    log("Show Banner Called Before Init.");
+    ShowBanner(Placeholder_Banner, banner_subPlaceholder(),
+               admobBanners ? admobBanners->CurrentSimpleBannerSize : sdk::AdSize::Banner(),
+               admobBanners ? admobBanners->CurrentSimpleBannerPosition : admobPosition,
+               maxBanners ? maxBanners->CurrentSimpleBannerPosition : maxPosition, BannerExpandable);
+    bannerCalledBeforeInit = false;
+    if (SDKInitSuccessCallback) SDKInitSuccessCallback();
+  }
   EnableNoInternetCheck = engine::prefs().GetInt(kNoInternetCheckKey, 0) == 1;
   log(engine::Str("Internet Check Value is ", EnableNoInternetCheck));
 }

@@ -551,6 +551,16 @@ float ScriptedPlayer::Reserve() const {
 // ---------------------------------------------------------------- the frame
 
 void ScriptedPlayer::Update() {
+  // Before the yard (the splash, the menu) an app-open ad may cover the
+  // screen: it is closed as soon as it may be, and nothing else is pressed.
+  if (!game::UIManager::instance) {
+    if (!adView_) adView_ = W().FindObjectOfType<pkg::SandboxAdView>();
+    if (pkg::SandboxAdView* ad = adView_.get(); ad && ad->shown()) {
+      if (!ad->rewardStillToCome() && IsShown(ad->closeButton) && PressStep(ad->closeButton) == Status::Done)
+        ++counts_.adsClosed;
+      return;
+    }
+  }
   game::MainMenu* menu = game::UIManager::instance ? nullptr : W().FindObjectOfType<game::MainMenu>();
   if (menu) {
     hud_ = nullptr;

@@ -10,7 +10,8 @@
 // Each frame (it is created before any scene, so it acts before the game's
 // components in the frame):
 //  0. The splash is shown (the package starts up behind it): it waits, as a
-//     person waits for the menu; nothing there is for it to press.
+//     person waits for the menu. An app-open ad over the splash or the menu
+//     is closed as soon as its close button shows, before anything else.
 //  1. The main menu is shown: Play is pressed once it has been up kMenuWait.
 //  2. The gameplay scene is loaded (and its Loading overlay is gone). A
 //     full-screen ad or the ad break's countdown covering the screen comes

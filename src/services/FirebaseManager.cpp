@@ -8,6 +8,7 @@
 #include "ads/PlaceholderReader.h"
 #include "ads/Vantorix.h"
 #include "engine/json/JsonRecord.h"
+#include "engine/platform/Platform.h"
 #include "engine/prefs/PrefStore.h"
 #include "sdk/Firebase.h"
 #include "sdk/Sandbox.h"
@@ -444,6 +445,17 @@ bool FirebaseManager::shouldShowOpenAdsOnStartUpBasedOnSessionNumber() {
   }
   log("OpenAds are Disabled because of Session Numbers.");
   return false;
+}
+
+bool FirebaseManager::shouldShowOpenAdOnAppStateChanged() {
+  const Vantorix* v = Vantorix::Instance();
+  if (!v) return false;
+  const double since = engine::platform().wallClock().UtcNow() - v->lastAdShownTime;
+  log(engine::Str("Pause OpenAds Value is:", v->pauseOpenAds ? "True" : "False",
+                  " & LastAdShow Time: ", since));
+  const Placeholder* entry = PlaceholderReader::Instance().getPlceHolderObj("OpenAds");
+  const int needed = entry ? entry->OpenAd.ResumeOpenAdSessionNumber : 0;
+  return since > kResumeAfterSeconds && !v->pauseOpenAds && v->SDKsessionNumber >= needed;
 }
 
 void FirebaseManager::updateSessionNumber() {

@@ -163,6 +163,11 @@ class FirebaseManager : public engine::WorldExtension {
                                           std::function<void()> afterApply);
 
   bool shouldShowOpenAdsOnStartUpBasedOnSessionNumber();
+  // The resume rule: more than kResumeAfterSeconds since the last
+  // full-screen ad, the open-ad pause off, and the session at least the
+  // OpenAds entry's "ResumeOpenAdSessionNumber".
+  bool shouldShowOpenAdOnAppStateChanged();
+  static constexpr double kResumeAfterSeconds = 30.0;  // wall-clock seconds
   void updateSessionNumber();
   bool isFirebaseOkToUse() const { return _FirebaseOkToUse; }
   void log(std::string_view text);

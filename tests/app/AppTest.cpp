@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "ads/SandboxAdView.h"
 #include "app/Headless.h"
 #include "app/Options.h"
 #include "app/PackageStart.h"
@@ -330,6 +331,10 @@ struct FakePlayer : engine::Component {
 
   FakePlayer() { ++made; }
   void Update() override {
+    // A launch app-open ad covers the splash from the second session on.
+    if (auto* ad = engine::world().FindObjectOfType<pkg::SandboxAdView>();
+        ad && ad->shown() && ad->closeButton)
+      ad->closeButton->Click();
     if (game::MainMenu* menu = engine::world().FindObjectOfType<game::MainMenu>(); menu && !pressed)
       pressed = (exits ? menu->ExitBtn : menu->PlayBtn)->Click();
     if (game::UIManager::instance && !inYard) {
