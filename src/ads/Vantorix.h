@@ -280,6 +280,16 @@ class Vantorix : public engine::Component {
   // EnableByteBrewAndAppsFlyer.
   void setBufferDataObjs(AdData data);
   std::vector<AdData> adDataList;
+  // Attribution and game analytics (VantorixAttribution.cpp), once the
+  // main menu is released: ByteBrew's object activated (EnableByteBrew) and
+  // handed the game's remote-values callback; AppsFlyer's activated and
+  // started (EnableAppsflyer); then the buffer flushed in order, each record
+  // to AppsFlyer and ByteBrew as its network's revenue (never to Firebase
+  // nor the LTV), and emptied.
+  void EnableByteBrewAndAppsFlyer();
+  // The game's callback for ByteBrew's remote values: handed over at once
+  // when ByteBrewHelper exists, else kept for EnableByteBrewAndAppsFlyer.
+  void setByteFuntionsForGameLogic(std::function<void()> callback);
 
   // Return to the app (the engine's focus changes; VantorixOpenAds.cpp):
   //  1. the first report of the run only sets FocusCounter to 1
@@ -335,6 +345,8 @@ class Vantorix : public engine::Component {
   std::function<void()> adBreakCallback_;
   engine::ListenerId sceneListener_ = 0;
   bool menuReleased_ = false;
+  std::function<void()> byteBrewRemoteValues_;
+  bool byteBrewRemoteHandedOver_ = false;
   bool consentAnswered_ = false;
   bool consentFormAnswered_ = false;
 };

@@ -217,6 +217,7 @@ void Vantorix::setMainmenuScene(std::string_view callingPlace) {
   menuReleased_ = true;
   mainMenuLoad_->allowSceneActivation = true;
   log(engine::Str("Call sent to Show MainMenu from ", callingPlace));
+  EnableByteBrewAndAppsFlyer();
 }
 
 bool Vantorix::isSceneMainMenu() const {

@@ -2,6 +2,7 @@
 
 #include "ads/AdmobBanners.h"
 #include "ads/AdmobRVInter.h"
+#include "ads/ByteBrewHelper.h"
 #include "ads/InterestitialsManager.h"
 #include "ads/MaxBanners.h"
 #include "ads/NoInternetDialog.h"
@@ -11,6 +12,7 @@
 #include "ads/SandboxBannerView.h"
 #include "ads/ToastView.h"
 #include "ads/Vantorix.h"
+#include "ads/Vantorix_AppsFlyer.h"
 #include "engine/object/World.h"
 #include "engine/ui/UI.h"
 #include "scenes/SceneIndex.h"
@@ -124,6 +126,18 @@ engine::GameObject& BuildPackageObject(const PackageSettings& settings) {
   engine::GameObject& adjuster = engine::CreateObject("QualityAdjuster", &r);
   adjuster.AddComponent<pkg::QualityAdjuster>();
   facade.QualityAdjusterObj = &adjuster;
+
+  // Attribution and game analytics: activated when the main menu is released.
+  engine::GameObject& appsFlyer = engine::CreateObject("AppsFlyerObj", &r);
+  appsFlyer.SetActive(false);
+  appsFlyer.AddComponent<pkg::Vantorix_AppsFlyer>();
+  facade.AppsFlyerObj = &appsFlyer;
+  engine::GameObject& byteBrew = engine::CreateObject("ByteBrewHelperObj", &r);
+  byteBrew.SetActive(false);
+  auto& helper = byteBrew.AddComponent<pkg::ByteBrewHelper>();
+  helper.gameId = settings.byteBrewGameId;
+  helper.sdkKey = settings.byteBrewKey;
+  facade.ByteBrewHelperObj = &byteBrew;
 
   engine::GameObject& rvInter = engine::CreateObject("RVInterObj", &r);
   rvInter.AddComponent<pkg::AdmobRVInter>();

@@ -8,7 +8,9 @@
 //               interstitials (InterestitialsManager), the rewarded videos
 //               (RVManager), the banners (AdmobBanners, MaxBanners) and the
 //               sandbox ads' views; its children: the quality adjuster's
-//               object, the rewarded interstitial's object (RVInterObj,
+//               object, the attribution and game-analytics objects
+//               (AppsFlyerObj, ByteBrewHelperObj, inactive until the menu's
+//               release), the rewarded interstitial's object (RVInterObj,
 //               inactive), the sandbox banner strips (hidden), the app-open
 //               backdrop (OpenAdBG, hidden), the no-internet dialog
 //               (hidden), the sandbox ad panel (hidden) and the toast

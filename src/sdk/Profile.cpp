@@ -97,6 +97,9 @@ Profile Immediate() {
   p.consent.form = now;
   p.max.init = now;
   p.admob.init = now;
+  p.appsFlyer.conversion = now;
+  p.byteBrew.init = now;
+  p.byteBrew.remote = now;
   for (AdUnitProfile* u : {&p.max.interstitial, &p.max.rewarded, &p.max.appOpen, &p.max.banner, &p.max.mrec,
                            &p.admob.interstitial, &p.admob.rewarded, &p.admob.rewardedInterstitial,
                            &p.admob.appOpen, &p.admob.banner, &p.admob.mediumRectangle})
@@ -126,6 +129,9 @@ ProfileLoad Check(Profile p) {
   add(p.consent.form, "consent.form");
   add(p.max.init, "max.init");
   add(p.admob.init, "admob.init");
+  add(p.appsFlyer.conversion, "appsFlyer.conversion");
+  add(p.byteBrew.init, "byteBrew.init");
+  add(p.byteBrew.remote, "byteBrew.remote");
   const auto unit = [&](const AdUnitProfile& u, const std::string& where) {
     if (std::string e = CheckAdUnit(u, where); !e.empty()) problems.push_back(std::move(e));
   };

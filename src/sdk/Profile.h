@@ -20,6 +20,8 @@
 //                 rectangle ("mrec" on max, "mediumRectangle" on admob)
 //     "adScreen": { "closeAfter": 5, "rewardAfter": 15, "appOpenCloseAfter": 2 },
 //     "banners":  { "refreshSeconds": 30, "awaySeconds": 2 },
+//     "appsFlyer": { "conversion": [Step] },
+//     "byteBrew": { "init": [Step], "remote": [Step] },
 //     "toast":    { "activity": true, "seconds": 2 }
 //   }
 // A Unit (AdProfile.h) scripts an ad unit's loads and shows: a network's
@@ -114,6 +116,17 @@ struct ToastProfile {
 };
 JY_JSON_RECORD(ToastProfile, activity, seconds)
 
+struct AppsFlyerProfile {
+  Script conversion{Answers("", 1.0)};  // the conversion callback after the start
+};
+JY_JSON_RECORD(AppsFlyerProfile, conversion)
+
+struct ByteBrewProfile {
+  Script init{Answers("", 1.5)};    // "never": ByteBrew never reports itself initialised
+  Script remote{Answers("", 0.5)};  // the remote values' answer
+};
+JY_JSON_RECORD(ByteBrewProfile, init, remote)
+
 struct Profile {
   bool reachable = true;
   FirebaseProfile firebase;
@@ -122,9 +135,12 @@ struct Profile {
   AdmobProfile admob;
   AdScreenProfile adScreen;
   BannersProfile banners;
+  AppsFlyerProfile appsFlyer;
+  ByteBrewProfile byteBrew;
   ToastProfile toast;
 };
-JY_JSON_RECORD(Profile, reachable, firebase, consent, max, admob, adScreen, banners, toast)
+JY_JSON_RECORD(Profile, reachable, firebase, consent, max, admob, adScreen, banners, appsFlyer, byteBrew,
+               toast)
 
 // The profile of an ad unit: its own entry of `units`, else the format's.
 const AdUnitProfile& UnitProfile(const std::vector<AdUnitProfile>& units, const AdUnitProfile& format,

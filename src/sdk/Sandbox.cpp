@@ -7,6 +7,7 @@
 #include "engine/object/World.h"
 #include "engine/platform/Platform.h"
 #include "sdk/AdScreen.h"
+#include "sdk/Attribution.h"
 #include "sdk/Banners.h"
 #include "sdk/Consent.h"
 #include "sdk/Device.h"
@@ -33,6 +34,8 @@ Sandbox::Sandbox(SandboxOptions options)
       toast_(std::make_unique<Toast>(*this)),
       screen_(std::make_unique<AdScreen>(*this)),
       banners_(std::make_unique<BannerBoard>(*this)),
+      appsFlyer_(std::make_unique<AppsFlyer>(*this)),
+      byteBrew_(std::make_unique<ByteBrew>(*this)),
       platformClasses_(std::make_unique<PlatformClasses>()) {
   if (options_.offline || !options_.profile.reachable)
     engine::platform().reachability(engine::NetworkReachability::NotReachable);

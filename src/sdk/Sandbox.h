@@ -49,6 +49,8 @@ class MobileAds;
 class Toast;
 class AdScreen;
 class BannerBoard;
+class AppsFlyer;
+class ByteBrew;
 class PlatformClasses;
 
 struct SandboxOptions {
@@ -101,6 +103,8 @@ class Sandbox : public engine::WorldExtension {
   Toast& toast() { return *toast_; }
   AdScreen& screen() { return *screen_; }
   BannerBoard& banners() { return *banners_; }
+  AppsFlyer& appsFlyer() { return *appsFlyer_; }
+  ByteBrew& byteBrew() { return *byteBrew_; }
   PlatformClasses& platformClasses() { return *platformClasses_; }
 
   void OnFrameBegin() override;
@@ -131,6 +135,8 @@ class Sandbox : public engine::WorldExtension {
   std::unique_ptr<Toast> toast_;
   std::unique_ptr<AdScreen> screen_;
   std::unique_ptr<BannerBoard> banners_;
+  std::unique_ptr<AppsFlyer> appsFlyer_;
+  std::unique_ptr<ByteBrew> byteBrew_;
   std::unique_ptr<PlatformClasses> platformClasses_;
 };
 

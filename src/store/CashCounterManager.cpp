@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <string_view>
 
+#include "ads/ByteBrewHelper.h"
 #include "clock/TimeManager.h"
 #include "core/Show.h"
 #include "core/Singleton.h"
@@ -230,6 +231,8 @@ void CashCounterManager::SelectSubsciption(int i) {
   if (LevelUpManager* levels = LevelUpManager::instance) levels->Xp(levels->Xp() + kSalePoints);
   Play(&SfxManager::typing);
   Recycling_Manager::Cash(Recycling_Manager::Cash() + price);
+  if (pkg::ByteBrewHelper* bb = pkg::ByteBrewHelper::Instance())
+    bb->logEvent(engine::Str("subscription:", static_cast<int>(price)));
   StoreStats::Served();
   ClearCustomer();
 }

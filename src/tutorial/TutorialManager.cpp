@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "ads/ByteBrewHelper.h"
 #include "core/Show.h"
 #include "core/Singleton.h"
 #include "core/Types.h"
@@ -45,8 +46,8 @@ TutorialManager::~TutorialManager() {
 }
 
 void TutorialManager::Continue() {
-  // The analytics step event (the step number before the row) joins here
-  // with the monetisation package.
+  if (pkg::ByteBrewHelper* bb = pkg::ByteBrewHelper::Instance())
+    bb->logCustomEvent("TutorialStep", "StepNumber", std::to_string(step));
   const std::vector<TutorialRow>& rows = isTurtorial_1 ? StoreTutorialSteps() : GymTutorialSteps();
   if (step >= 0 && static_cast<std::size_t>(step) < rows.size())
     for (const TutorialAction& action : rows[static_cast<std::size_t>(step)]) action(*this);

@@ -1,5 +1,6 @@
 #include "tutorial/TutorialSteps.h"
 
+#include "ads/ByteBrewHelper.h"
 #include "clock/TimeManager.h"
 #include "core/Show.h"
 #include "engine/prefs/PrefStore.h"
@@ -226,6 +227,13 @@ TutorialAction MarkDone() {
   };
 }
 
+// The game-analytics event of the store variant's end.
+TutorialAction Complete() {
+  return [](T&) {
+    if (pkg::ByteBrewHelper* bb = pkg::ByteBrewHelper::Instance()) bb->logEvent("TutorialComplete");
+  };
+}
+
 // The store's ad break, now that the tutorial is over.
 TutorialAction SetAdBreak() {
   return [](T&) {
@@ -354,11 +362,16 @@ const std::vector<TutorialRow>& StoreTutorialSteps() {
       {Show(&T::PurchaseFinger), Hide(&T::RentItemFinger), Unbind(B::Bill0)},
       // 25: done.
       {
-          Hide(&T::PurchaseFinger), AdItemGroups(false), Hide(&T::objective), MarkDone(),
+          Hide(&T::PurchaseFinger),
+          AdItemGroups(false),
+          Hide(&T::objective),
+          MarkDone(),
           CheckPurchaseStatus(),
-          // The completion event joins here, with the analytics of the monetisation package.
-          HudShown(&UIManager::LeaveCounter, true), Interactable(&T::buttonsTodisable, true),
-          Interactable(&T::otherButtons, true), SetAdBreak(),
+          Complete(),
+          HudShown(&UIManager::LeaveCounter, true),
+          Interactable(&T::buttonsTodisable, true),
+          Interactable(&T::otherButtons, true),
+          SetAdBreak(),
       },
   };
   return rows;

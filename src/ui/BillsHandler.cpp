@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "ads/ByteBrewHelper.h"
 #include "ads/Vantorix.h"
 #include "core/Format.h"
 #include "core/Show.h"
@@ -215,7 +216,9 @@ void BillsHandler::PayWithCash(BillItem* bill) {
     return;
   }
   Recycling_Manager::Cash(cash - amount);
+  const int day = bill->day;
   MarkPaid(*bill);
+  if (pkg::ByteBrewHelper* bb = pkg::ByteBrewHelper::Instance()) bb->logEvent(engine::Str("Bill_Paid_", day));
 }
 
 void BillsHandler::PaidWithAd(BillItem* bill) {

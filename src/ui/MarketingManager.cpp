@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "ads/ByteBrewHelper.h"
 #include "ads/Vantorix.h"
 #include "core/Show.h"
 #include "core/Singleton.h"
@@ -90,6 +91,9 @@ void MarketingManager::PayWithCash(int board) {
   }
   Recycling_Manager::Cash(cash - price);
   Place(board);
+  // The trailing digit is always 1: board 2 is "Buy_BillBoard_21".
+  if (pkg::ByteBrewHelper* bb = pkg::ByteBrewHelper::Instance())
+    bb->logEvent(engine::Str("Buy_BillBoard_", board, "1"));
 }
 
 void MarketingManager::PlacedWithAd(int board) {

@@ -14,6 +14,7 @@
 // nothing. The rewards hold their targets weakly.
 #include <utility>
 
+#include "ads/ByteBrewHelper.h"
 #include "ads/Vantorix.h"
 #include "core/Format.h"
 #include "core/Show.h"
@@ -85,7 +86,8 @@ void UIManager::BuyRack() {
   }
   Recycling_Manager::Cash(cash - price);
   station->Purchase();
-  // The "Buy_item_" analytics event joins here with the ad package.
+  if (pkg::ByteBrewHelper* bb = pkg::ByteBrewHelper::Instance())
+    bb->logEvent(engine::Str("Buy_item_", Name(station->type)));
   ClosePurchasePanel();
   if (LevelUpManager* levels = LevelUpManager::instance) levels->Xp(levels->Xp() + kPurchaseXp);
   if (SfxManager* sfx = SfxManager::instance) sfx->Play(sfx->points);

@@ -259,7 +259,7 @@ TEST_F(ScriptedPlayerRun, AMonthFromANewGameReachesTheExpansionPaysEveryBillAndN
   for (std::string line; std::getline(record, line);) {
     const nlohmann::json e = nlohmann::json::parse(line);
     const std::string event = e.at("event");
-    if (event != "LevelStart" && event != "LevelComplete") continue;
+    if (e.at("sink") != "Firebase" || (event != "LevelStart" && event != "LevelComplete")) continue;
     const int number = e.at("params").at("LevelNo");
     SCOPED_TRACE(line);
     if (event == "LevelStart") {
@@ -286,16 +286,47 @@ TEST_F(ScriptedPlayerRun, AMonthFromANewGameReachesTheExpansionPaysEveryBillAndN
   EXPECT_EQ(ads.strayCredits, 0);
   EXPECT_GE(ads.rewarded, kDays - 1) << "the morning is skipped by video";
   std::ifstream again(saves_.path() / "month" / "analytics.jsonl");
-  int adBreaksPaid = 0, rewardedPaid = 0;
+  int adBreaksPaid = 0, rewardedPaid = 0, bannersPaid = 0, openAdsRevenue = 0;
+  double revenue = 0;
   for (std::string line; std::getline(again, line);) {
     const nlohmann::json e = nlohmann::json::parse(line);
-    if (e.at("event") != "AdPaid") continue;
+    const std::string& sink = e.at("sink").get_ref<const std::string&>();
+    if (sink == "AppsFlyer" && e.at("event") == "ad_revenue")
+      openAdsRevenue += e.at("params").at("ad_type") == "OpenAd";
+    if (sink != "Firebase" || e.at("event") != "AdPaid") continue;
     const std::string placeholder = e.at("params").at("Placeholder");
     adBreaksPaid += placeholder == "AdBreak";
     rewardedPaid += placeholder == "Reward";
+    bannersPaid += e.at("params").at("AdFormat") == "Banner";
+    revenue += e.at("params").at("value").get<double>();
   }
   EXPECT_EQ(adBreaksPaid, ads.adBreaks);
   EXPECT_EQ(rewardedPaid, ads.rewarded);
+  // The gameplay banner after closing time, and the launch ad from the
+  // second session on (its splash revenue reaches attribution only).
+  EXPECT_GE(bannersPaid, kDays - 1);
+  EXPECT_GE(openAdsRevenue, kDays - 1);
+  // The game's own events to ByteBrew: every tutorial step once, in order,
+  // the tutorial's end once, and each sale at the register.
+  std::ifstream third(saves_.path() / "month" / "analytics.jsonl");
+  int steps = 0, completes = 0, sales = 0, bills = 0;
+  for (std::string line; std::getline(third, line);) {
+    const nlohmann::json e = nlohmann::json::parse(line);
+    if (e.at("sink") != "ByteBrew") continue;
+    const std::string event = e.at("event");
+    if (event == "TutorialStep") {
+      EXPECT_EQ(e.at("params").at("StepNumber"), std::to_string(steps++));
+    }
+    completes += event == "TutorialComplete";
+    sales += event.rfind("subscription:", 0) == 0;
+    bills += event.rfind("Bill_Paid_", 0) == 0;
+  }
+  EXPECT_GE(steps, 20);
+  EXPECT_EQ(completes, 1);
+  EXPECT_GT(sales, kDays);
+  EXPECT_GE(bills, kDays - 2);
+  // Every amount the record reports paid is in the device's total, once.
+  EXPECT_NEAR(save.at("userLevelLTV").f, revenue, 1e-4 + revenue * 1e-5);
 }
 
 TEST_F(ScriptedPlayerRun, TheSameSeedPlaysTheSameDaysAndAnotherSeedOthers) {
