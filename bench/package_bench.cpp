@@ -14,19 +14,27 @@
 //                                every service answering at once: the CPU it
 //                                takes, and the frames and real seconds it spans
 //   BM_SplashToMenuShippedProfile  the same with the shipped profile's latencies
+//   BM_PackageTickWithBanner     BM_PackageTick with the gameplay banner shown
+//                                (its board and its strips' view) and the
+//                                analytics record written to a file: each
+//                                iteration is a frame of 1/60 s, so the
+//                                record's once-a-second batch is in the figure
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
 #include "AllocCounter.h"
 #include "ads/OpenAdsManager.h"
+#include "ads/SandboxBannerView.h"
 #include "ads/ToastView.h"
 #include "ads/Vantorix.h"
 #include "app/ScriptedPlayer.h"
 #include "engine/object/World.h"
 #include "engine/prefs/PrefStore.h"
 #include "scenes/SceneRegistry.h"
+#include "sdk/Banners.h"
 #include "sdk/Sandbox.h"
 #include "store/Recycling_Manager.h"
 #include "store/Recycling_Mechine.h"
@@ -37,10 +45,11 @@ bool MenuUp(engine::World& w) { return w.scenes().activeScene()->name() == "Main
 
 // A world at the splash with the package's services answering at once (or
 // as the shipped profile says).
-std::unique_ptr<engine::World> AtTheSplash(sdk::Profile profile = sdk::Immediate()) {
+std::unique_ptr<engine::World> AtTheSplash(sdk::Profile profile = sdk::Immediate(),
+                                           std::filesystem::path dataDir = {}) {
   auto w = std::make_unique<engine::World>();
   game::scenes::RegisterScenes(w->scenes());
-  w->Install<sdk::Sandbox>(sdk::SandboxOptions{.profile = std::move(profile)});
+  w->Install<sdk::Sandbox>(sdk::SandboxOptions{.profile = std::move(profile), .dataDir = std::move(dataDir)});
   w->scenes().LoadImmediately("Splash");
   return w;
 }
@@ -113,6 +122,48 @@ void BM_PackageTick(benchmark::State& state) {
   state.counters["pending_answers"] = static_cast<double>(sandbox.pendingAnswers());
 }
 BENCHMARK(BM_PackageTick)->Unit(benchmark::kNanosecond);
+
+void BM_PackageTickWithBanner(benchmark::State& state) {
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / "junkyard-package-bench";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  {
+    auto w = AtTheSplash(sdk::Immediate(), dir);
+    w->prefs().SetInt("IsTutorial", 1);
+    w->prefs().SetFloat("Time", 19.f);  // closed: the gameplay banner is up
+    while (!MenuUp(*w)) w->Step();
+    w->scenes().LoadImmediately("Trellwick");
+    w->RunFor(2.0);
+    sdk::Sandbox& sandbox = sdk::Sandbox::Get();
+    pkg::Vantorix& facade = *pkg::Vantorix::Instance();
+    pkg::OpenAdsManager& handOver = *pkg::OpenAdsManager::Instance();
+    pkg::ToastView& toast = *facade.GetComponent<pkg::ToastView>();
+    pkg::SandboxBannerView& strips = *facade.GetComponent<pkg::SandboxBannerView>();
+    engine::Time& time = w->time();
+    const double step = w->fixedStep();
+    const long long before = bench::Allocations();
+    const std::size_t linesBefore = sandbox.record().entries().size();
+    long long framesAllocating = 0;
+    for (auto _ : state) {
+      const long long at = bench::Allocations();
+      time.Advance(step);  // a frame of real time: refreshes and the record's batches come due
+      sandbox.OnFrameBegin();
+      w->mainThread().Drain();
+      facade.Update();
+      handOver.Update();
+      toast.Update();
+      strips.Update();
+      framesAllocating += bench::Allocations() != at;
+    }
+    state.counters["frames_allocating"] = static_cast<double>(framesAllocating);
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(bench::Allocations() - before) / static_cast<double>(state.iterations());
+    state.counters["banners_shown"] = static_cast<double>(sandbox.banners().Shown().size());
+    state.counters["record_lines"] = static_cast<double>(sandbox.record().entries().size() - linesBefore);
+  }
+  std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_PackageTickWithBanner)->Unit(benchmark::kNanosecond)->Iterations(200000);
 
 void SplashToMenu(benchmark::State& state, const sdk::Profile& profile) {
   double frames = 0, seconds = 0;

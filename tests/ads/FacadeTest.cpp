@@ -94,7 +94,7 @@ TEST_F(PackageFacade, LogsSwitchedOffByTheConfigurationLeaveExactlyOneLine) {
   EXPECT_EQ(Logged("Vantorix: All Logs are Disabled"), 1u);
   EXPECT_EQ(LoggedContaining("one more"), 0u);
   EXPECT_EQ(Logged("Vantorix: Call sent to Show MainMenu from Default"), 0u);  // after the switch
-  EXPECT_EQ(Services().record().Count("AnEvent"), 1u);                         // logging only, not events
+  EXPECT_EQ(Services().record().Count("AnEvent", "Firebase"), 1u);             // logging only, not events
 }
 
 TEST_F(PackageFacade, LogExceptionWritesTheHelperTextThenTheException) {
@@ -139,7 +139,7 @@ TEST_F(NoInternet, TheDialogSlowsTheGameUntilARetryFindsTheNetwork) {
   Facade().EnableNoInternetCheck = true;
   EXPECT_FALSE(Facade().checkForNoInternetDialog());
   EXPECT_FALSE(Facade().checkForNoInternetDialog());
-  EXPECT_EQ(Services().record().Count("NoInternetConnection"), 1u);  // once a run
+  EXPECT_EQ(Services().record().Count("NoInternetConnection", "Firebase"), 1u);  // once a run
   EXPECT_TRUE(Dialog().activeSelf());
   EXPECT_FLOAT_EQ(world().time().timeScale(), 0.1f);
   EXPECT_TRUE(Component().landscape->activeSelf());  // the shipped screen is landscape-left
@@ -147,7 +147,7 @@ TEST_F(NoInternet, TheDialogSlowsTheGameUntilARetryFindsTheNetwork) {
 
   // Retried while still offline: the toast, and the game stays slowed.
   ASSERT_TRUE(Component().retryLandscape->Click());
-  EXPECT_EQ(Services().record().Count("RetryInternetCheck"), 1u);
+  EXPECT_EQ(Services().record().Count("RetryInternetCheck", "Firebase"), 1u);
   ASSERT_NE(Services().toast().current(), nullptr);
   EXPECT_EQ(*Services().toast().current(), "Please Check Your Internet Connection Before Retrying.");
   EXPECT_FLOAT_EQ(world().time().timeScale(), 0.1f);
@@ -172,7 +172,7 @@ TEST_F(NoInternet, WithTheCheckOffTheRequestGoesOnAndQuitEndsTheApplication) {
   Facade().checkForNoInternetDialog();
   EXPECT_TRUE(Component().portrait->activeSelf());  // only landscape-left shows the landscape panel
   ASSERT_TRUE(Component().quitPortrait->Click());
-  EXPECT_EQ(Services().record().Count("AppQuitNoInternet"), 1u);
+  EXPECT_EQ(Services().record().Count("AppQuitNoInternet", "Firebase"), 1u);
   EXPECT_TRUE(world().platform().application().quitRequested());
 }
 

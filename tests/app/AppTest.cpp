@@ -16,8 +16,12 @@
 #include "app/Options.h"
 #include "app/PackageStart.h"
 #include "app/RunFixture.h"
+#include "clock/TimeManager.h"
 #include "core/Format.h"
 #include "engine/ui/UI.h"
+#include "sdk/Banners.h"
+#include "sdk/Sandbox.h"
+#include "store/Recycling_Manager.h"
 #include "ui/MainMenu.h"
 #include "ui/UIManager.h"
 
@@ -157,9 +161,10 @@ TEST_F(AppRunTest, EverySessionIsCountedAndRecordedWithItsDayOfPlay) {
   std::vector<nlohmann::json> starts;
   for (std::string line; std::getline(in, line);) {
     const nlohmann::json e = nlohmann::json::parse(line);
-    EXPECT_EQ(e.at("sink"), "Firebase");
+    const std::string sink = e.at("sink");
+    EXPECT_TRUE(sink == "Firebase" || sink == "AppsFlyer" || sink == "ByteBrew") << sink;
     EXPECT_GE(e.at("t").get<double>(), 0);
-    if (e.at("event") == "LevelStart") starts.push_back(e);
+    if (sink == "Firebase" && e.at("event") == "LevelStart") starts.push_back(e);
   }
   ASSERT_EQ(starts.size(), 3u);
   for (int i = 0; i < 3; ++i) {
@@ -174,7 +179,10 @@ TEST_F(AppRunTest, OfflineTheGameIsPlayedAndNothingReachesFirebase) {
   const AppRun r = Run(dir, {"--no-bot", "--days", "1", "--offline"});
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(DayLines(r.out).size(), 1u);
-  EXPECT_FALSE(fs::exists(dir / "analytics.jsonl"));
+  // Attribution's clients queue what they are given; Firebase gets nothing.
+  std::ifstream in(dir / "analytics.jsonl");
+  for (std::string line; std::getline(in, line);)
+    EXPECT_NE(nlohmann::json::parse(line).at("sink"), "Firebase") << line;
   EXPECT_EQ(ReadSave(dir).at("SDKsessionNumber").i, 1);
 }
 
@@ -370,6 +378,31 @@ TEST_F(PlayerSeam, APlayerIsMadeForEachDayAndPressesPlayItself) {
   EXPECT_EQ(FakePlayer::made, 2);
   EXPECT_EQ(FakePlayer::daysInYard, 2) << "its object lives through the load of the yard";
   EXPECT_EQ(DayLines(out.str()).size(), 2u);
+}
+
+// The gameplay banner keeps out of the way while the store is open: hidden
+// when it opens, back once it closes, on every day of the run.
+TEST_F(PlayerSeam, TheGameplayBannerIsHiddenInOpeningHoursAndShownAfterClosing) {
+  app::HeadlessRun run = Run(SaveDir("banner"), nullptr);
+  run.sandbox.admob.banner.load = {sdk::Answers()};  // a banner is up the frame after it is asked for
+  int openWithBanner = 0, closedWithBanner = 0, closedFrames = 0;
+  run.onFrame = [&](engine::World& w) {
+    const game::Recycling_Manager* store = game::Recycling_Manager::instance;
+    const game::TimeManager* clock = game::TimeManager::instance;
+    sdk::Sandbox* sandbox = w.FindExtension<sdk::Sandbox>();
+    if (!store || !clock || !sandbox || !game::UIManager::instance) return;
+    const float hour = clock->TimeOfDay();
+    const bool open =
+        hour >= static_cast<float>(store->ShopOpenTime) && hour < static_cast<float>(store->ShopCloseTime);
+    const bool banner = !sandbox->banners().Shown().empty();
+    if (open) openWithBanner += banner;
+    if (!open) ++closedFrames, closedWithBanner += banner;
+  };
+  ASSERT_EQ(app::RunHeadless(run, out, err), 0) << err.str();
+  ASSERT_GT(closedFrames, 0) << "the run saw no closed hours";
+  EXPECT_EQ(openWithBanner, 0);
+  // Closing and each entering of the yard cost a frame or two of loading.
+  EXPECT_GE(closedWithBanner, closedFrames - 8) << "the banner comes back at closing";
 }
 
 TEST_F(PlayerSeam, WithAPlayerTheRunnerPressesNothing) {

@@ -83,7 +83,7 @@ TEST_P(EventSwitches, HoldBackExactlyTheEventsTheyCover) {
                           : s == Switch::FirebaseLogsOff ? op.sentWhenLogsOff
                           : s == Switch::LowMemoryStop   ? op.sentUnderLowMemory
                                                          : false;
-    EXPECT_EQ(Services().record().Count(op.event), expected ? 1u : 0u) << op.name;
+    EXPECT_EQ(Services().record().Count(op.event, "Firebase"), expected ? 1u : 0u) << op.name;
   }
   if (s == Switch::LowMemoryStop) {
     EXPECT_EQ(Logged("Vantorix: Device Quality Poor : SDK Working Stopped."), 4u);

@@ -1,8 +1,12 @@
 // The game's static component slots, checked after every game test: each is
 // set by its component's creation and cleared by its destruction, so a test
 // that ends with one set left a component (or a fake put in by hand) behind.
+#include "ads/AdmobBanners.h"
+#include "ads/ByteBrewHelper.h"
+#include "ads/MaxBanners.h"
 #include "ads/OpenAdsManager.h"
 #include "ads/Vantorix.h"
+#include "ads/Vantorix_AppsFlyer.h"
 #include "clock/TimeManager.h"
 #include "player/CameraRaycast.h"
 #include "player/GarbageHandler.h"
@@ -51,6 +55,11 @@ const Slot kSlots[] = {
     {"CameraRaycast::instance", Read<game::CameraRaycast, &game::CameraRaycast::instance>},
     {"Vantorix::Instance", [] { return static_cast<const void*>(pkg::Vantorix::Registered()); }},
     {"OpenAdsManager::Instance", [] { return static_cast<const void*>(pkg::OpenAdsManager::Registered()); }},
+    {"AdmobBanners::Instance", [] { return static_cast<const void*>(pkg::AdmobBanners::Registered()); }},
+    {"MaxBanners::Instance", [] { return static_cast<const void*>(pkg::MaxBanners::Registered()); }},
+    {"ByteBrewHelper::Instance", [] { return static_cast<const void*>(pkg::ByteBrewHelper::Instance()); }},
+    {"Vantorix_AppsFlyer::Instance",
+     [] { return static_cast<const void*>(pkg::Vantorix_AppsFlyer::Registered()); }},
     {"QualityAdjuster::Instance",
      [] { return static_cast<const void*>(pkg::QualityAdjuster::Registered()); }},
 };
