@@ -51,8 +51,8 @@ void InterestitialsManager::Start() {
           OnMainThread([self](const std::string& id, const sdk::MaxErrorInfo& error) {
             if (auto* m = self.get()) m->OnMaxLoadFailed(id, error);
           })),
-      e.OnAdDisplayedEvent.AddListener(OnMainThread([self](const std::string& id, const sdk::MaxAdInfo&) {
-        if (self) Log("Max Inter displayed: " + id);
+      e.OnAdDisplayedEvent.AddListener(OnMainThread([self](const std::string&, const sdk::MaxAdInfo& info) {
+        if (self) Log("Max Inter displayed from " + info.networkName);  // the unit's id stays out of the log
       })),
       e.OnAdClickedEvent.AddListener(OnMainThread([self](const std::string& id, const sdk::MaxAdInfo& info) {
         if (auto* m = self.get()) m->OnMaxClicked(id, info);

@@ -47,9 +47,12 @@
 // (AdBreakTimer seconds, read when each wait starts; a paused game, or an
 // ad on screen, holds it); a new registration stops the running one.
 //
-// initVantorix (the game's first scene, once a run): quality control when
-// configured, the "SDKInfo" event, the force-update switch, initialised,
-// the no-internet setting from PrefStore "EnableNoInternetCheck".
+// initVantorix (the game's first scene, once a run): the banners' default
+// positions and size, quality control when configured, the "SDKInfo" event,
+// the force-update switch, initialised, the banner asked for before it (or
+// EnableBannerOnInit) shown with its stored placement and the init callback
+// run, the no-internet setting from PrefStore "EnableNoInternetCheck".
+// setMainmenuScene hands over to attribution (EnableByteBrewAndAppsFlyer).
 // A format request before it is refused by RequireInitialized: one error
 // line, the request dropped, never the application closed.
 //

@@ -96,6 +96,10 @@ TEST_P(AppsFlyerExtras, AdViewsOnlyForFullScreenFormatsAndOnlyWithTheirFlag) {
   EXPECT_EQ(Text(*reports[0], "ad_type"), c.mrec ? "MREC" : "INTER");
   EXPECT_EQ(Text(*reports[0], "mediation_network"), "ApplovinMax");
   EXPECT_EQ(AppsFlyerEvents("af_ad_view").size(), c.adViews);
+  // The unit's id goes to the networks and attribution only, never to the log.
+  EXPECT_EQ(
+      LoggedContaining(c.mrec ? Facade().ApplovinBigBannerUnitID : Facade().ApplovoinInterestitialUnitID),
+      0u);
   // The level event goes with the same flag.
   Facade().logLevelProgression(pkg::LevelStatus::LevelComplete, pkg::LevelType::Classic, 4,
                                pkg::LevelFailReason::NotApplicable);
