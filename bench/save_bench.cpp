@@ -5,6 +5,9 @@
 //   BM_FrameWithDirtyKeys       a world frame that changes 50 keys (baseline)
 //   BM_FrameStartingFlush       the same frame that also hands the batch to the
 //                               writer thread (the frame must not wait on the disk)
+//   BM_HeadlessSecondOfPlay/0   a second of fixed-step play committing on the
+//                               playing thread (headless), beside /1 (a writer
+//                               thread never waited for) and /2 (waited for)
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -84,6 +87,39 @@ void BM_FrameWithDirtyKeys(benchmark::State& state) { FrameBench(state, false); 
 void BM_FrameStartingFlush(benchmark::State& state) { FrameBench(state, true); }
 BENCHMARK(BM_FrameWithDirtyKeys)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FrameStartingFlush)->Unit(benchmark::kMicrosecond);
+
+// A second of headless play as far as the save sees it: 60 fixed-step
+// frames, each writing the clock's hour and a few more keys, the write-behind
+// flushing once a second and checkpointing every 32 commits. The argument:
+//   0  commits on the playing thread (what headless play does: a kill loses
+//      at most the last second)
+//   1  commits on the writer thread, never waited for (the baseline; a kill
+//      can lose every batch queued behind a slow checkpoint)
+//   2  commits on the writer thread, each waited for by the next frame
+void BM_HeadlessSecondOfPlay(benchmark::State& state) {
+  const fs::path dir = FreshDir(("mode" + std::to_string(state.range(0))).c_str());
+  {
+    engine::SaveStoreOpening opening = engine::OpenSaveStore(dir);
+    if (state.range(0) == 0) opening.backend->asynchronous(false);
+    engine::WorldOptions o;
+    o.prefs = std::move(opening.backend);
+    engine::World w(std::move(o));
+    w.prefs().maxLag(state.range(0) == 2 ? 0.0 : 1e9);
+    const auto keys = Keys();
+    float hours = 0;
+    for (auto _ : state) {
+      for (int frame = 0; frame < 60; ++frame) {
+        hours += 1.f / 3600.f;
+        w.prefs().SetFloat("Time", hours);
+        for (std::size_t k = 0; k < 5; ++k)
+          w.prefs().SetFloat(keys[(static_cast<std::size_t>(frame) + k) % keys.size()], hours);
+        w.Step();
+      }
+    }
+  }
+  fs::remove_all(dir);
+}
+BENCHMARK(BM_HeadlessSecondOfPlay)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

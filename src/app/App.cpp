@@ -9,6 +9,7 @@
 #include "app/Options.h"
 #include "app/ScriptedPlayer.h"
 #include "app/StartChecks.h"
+#include "app/Windowed.h"
 #include "engine/prefs/SaveStore.h"
 #include "sdk/Firebase.h"
 #include "sdk/Profile.h"
@@ -17,11 +18,13 @@ namespace app {
 
 namespace {
 
-bool HasDisplay() {
-  const char* x = std::getenv("DISPLAY");
-  const char* wayland = std::getenv("WAYLAND_DISPLAY");
-  return (x && *x) || (wayland && *wayland);
+bool Set(const char* variable) {
+  const char* v = std::getenv(variable);
+  return v && *v;
 }
+
+// A display to open a window on, or a video driver asked for (offscreen).
+bool HasDisplay() { return Set("DISPLAY") || Set("WAYLAND_DISPLAY") || Set("SDL_VIDEODRIVER"); }
 
 // The sandbox profile of the run: the given file, or the shipped one (the
 // built-in profile when the shipped file is missing). Refused: an error.
@@ -63,6 +66,11 @@ int RunApp(const std::vector<std::string>& args, std::ostream& out, std::ostream
     out << Usage("junkyard");
     return 0;
   }
+  if (o.headless && (o.window || o.screenshot || o.dumpUi || o.frames > 0)) {
+    err << "junkyard: --headless cannot go with --window, --screenshot, --dump-ui or --frames\n\n"
+        << Usage("junkyard");
+    return 2;
+  }
 
   const std::filesystem::path dataDir =
       o.dataDir ? std::filesystem::path(*o.dataDir) : engine::DefaultDataDir();
@@ -84,7 +92,6 @@ int RunApp(const std::vector<std::string>& args, std::ostream& out, std::ostream
     if (!moved.movedTo.empty()) out << "Earlier save moved to " << moved.movedTo.string() << "\n";
   }
 
-  if (!o.headless && HasDisplay()) out << "No desktop window yet: running headless.\n";
   HeadlessRun run;
   if (!LoadPackageOptions(o, run, out, err)) return 1;
   run.days = o.days;
@@ -92,6 +99,31 @@ int RunApp(const std::vector<std::string>& args, std::ostream& out, std::ostream
   run.dataDir = dataDir;
   run.verbose = o.verbose;
   run.yard = yard;
+
+  const bool windowAsked = o.window || o.screenshot || o.dumpUi || o.frames > 0;
+  if (!o.headless && (windowAsked || HasDisplay())) {
+    WindowRun w;
+    w.session = run;
+    if (o.watch) w.session.player = ScriptedPlayerFactory(o.seed);
+    w.mute = o.mute;
+    w.width = o.width;
+    w.height = o.height;
+    w.frames = o.frames;
+    w.screenshot = o.screenshot;
+    w.dumpUi = o.dumpUi;
+    w.required = windowAsked;
+    const WindowFrontEnd window = InstalledWindow();
+    if (!window && w.required) {
+      err << "junkyard: this build has no desktop window (SDL2 was missing when it was built)\n";
+      return 1;
+    }
+    if (window) {
+      const int status = window(w, out, err);
+      if (status != kNoWindow) return status;
+      if (w.required) return 1;
+      out << "No window could be opened: playing headless.\n";
+    }
+  }
   if (o.bot) {
     run.player = ScriptedPlayerFactory(o.seed);
   }

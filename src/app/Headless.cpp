@@ -10,6 +10,7 @@
 #include "app/PackageStart.h"
 #include "clock/TimeManager.h"
 #include "core/Format.h"
+#include "core/SavedRange.h"
 #include "engine/object/World.h"
 #include "engine/platform/Platform.h"
 #include "engine/prefs/PrefStore.h"
@@ -60,7 +61,7 @@ struct DayLine {
 // Bills exist for the finished days 1 .. Day - 1; the bills' index says
 // which are unpaid without a look at every day.
 int UnpaidBills(const engine::PrefStore& prefs) {
-  const int day = prefs.GetInt(kDayKey, 1);
+  const int day = game::SavedInt(kDayKey, 1, 1, game::kMaxDay);
   return static_cast<int>(game::BillLedger::Read(prefs, day - 1).unpaidCount());
 }
 
@@ -111,44 +112,14 @@ bool PressPlay(engine::World& w) {
 
 Session PlaySession(const HeadlessRun& run, std::ostream& err) {
   Session s;
-  engine::SaveStoreOpening opening = engine::OpenSaveStore(run.dataDir);
-  for (const std::string& m : opening.messages) err << "junkyard: " << m << "\n";
-  if (!opening) {
-    err << "junkyard: " << opening.error << "\n";
-    return s;
-  }
-
-  engine::WorldOptions wo;
-  wo.seed = run.seed;
-  wo.prefs = std::move(opening.backend);
-  auto world = std::make_unique<engine::World>(std::move(wo));
+  std::unique_ptr<engine::World> world = OpenSession(run, err);
+  if (!world) return s;
   engine::World& w = *world;
-  const int day = w.prefs().GetInt(kDayKey, 1);
-  w.random().Seed(SessionSeed(run.seed, day));
-  StartPackage(w, PackageStart{.seed = run.seed,
-                               .day = day,
-                               .dataDir = run.dataDir,
-                               .sandbox = run.sandbox,
-                               .offline = run.offline,
-                               .remoteConfig = run.remoteConfig});
-  if (run.verbose)
-    w.log().SetSink([&err](engine::LogLevel level, std::string_view text) {
-      err << (level == engine::LogLevel::Error ? "[error] " : "[info] ") << text << "\n";
-    });
-
+  // Through its range, as the HUD reads it: a damaged save cannot make the
+  // day 0, negative or too large to count on from.
+  const auto savedDay = [] { return game::SavedInt(kDayKey, 1, 1, game::kMaxDay); };
+  const int day = savedDay();
   game::StoreStats stats;
-  game::scenes::RegisterScenes(w.scenes(), run.yard);
-  if (run.verbose)
-    w.scenes().Register(std::string(game::scenes::kMainMenuScene), [](engine::Scene& scene) {
-      game::scenes::BuildMainMenu(scene, game::scenes::MainMenuSettings{.silenceLog = false});
-    });
-  if (run.player) {
-    engine::World::BuildScope scope(w);
-    engine::GameObject& persistent = w.CreateObject("ScriptedPlayer");
-    w.scenes().DontDestroyOnLoad(persistent);
-    run.player(persistent);
-  }
-  w.scenes().LoadImmediately(game::scenes::kSplashScene);
 
   engine::Application& app = w.platform().application();
   bool failed = false;
@@ -166,7 +137,8 @@ Session PlaySession(const HeadlessRun& run, std::ostream& err) {
     }
   }
   long long frames = 0;
-  while (!failed && !app.quitRequested() && w.prefs().GetInt(kDayKey, 1) <= day) {
+  std::optional<std::string> writeError;
+  while (!failed && !app.quitRequested() && savedDay() <= day) {
     if (frames >= CapFrames(w)) {
       err << "junkyard: day " << day << " did not end within " << frames << " frames (two in-game days)";
       if (!run.player && w.prefs().GetInt(kTutorialKey, 0) == 0)
@@ -178,15 +150,22 @@ Session PlaySession(const HeadlessRun& run, std::ostream& err) {
     w.Step();
     if (run.onFrame) run.onFrame(w);
     ++frames;
+    // A failed write is known one frame after the flush that made it: the
+    // run stops within a second of play, not at the end of the day.
+    if (w.prefs().writeFailing()) {
+      writeError = w.prefs().lastError();
+      failed = true;
+    }
   }
   s.failed = failed;
-  s.dayOver = w.prefs().GetInt(kDayKey, 1) > day;
+  s.dayOver = savedDay() > day;
   s.quit = app.quitRequested();
   s.line = ReadLine(w.prefs(), day, stats);
 
   w.prefs().Close();
-  if (std::optional<std::string> e = w.prefs().lastError()) {
-    err << "junkyard: the save could not be written: " << *e << "\n";
+  if (!writeError) writeError = w.prefs().lastError();
+  if (writeError) {
+    err << "junkyard: the save could not be written: " << *writeError << "\n";
     s.failed = true;
   }
   world.reset();
@@ -194,6 +173,52 @@ Session PlaySession(const HeadlessRun& run, std::ostream& err) {
 }
 
 }  // namespace
+
+std::unique_ptr<engine::World> OpenSession(const HeadlessRun& run, std::ostream& err,
+                                           const SessionOptions& options) {
+  engine::SaveStoreOpening opening = engine::OpenSaveStore(run.dataDir);
+  for (const std::string& m : opening.messages) err << "junkyard: " << m << "\n";
+  if (!opening) {
+    err << "junkyard: " << opening.error << "\n";
+    return nullptr;
+  }
+
+  // The fixed step outruns any disk: headless, commits are made at once, on
+  // this thread, so a kill loses no more than the last second of play.
+  opening.backend->asynchronous(options.saveBehind);
+  engine::WorldOptions wo;
+  wo.seed = run.seed;
+  wo.prefs = std::move(opening.backend);
+  auto world = std::make_unique<engine::World>(std::move(wo));
+  engine::World& w = *world;
+  if (run.verbose)
+    w.log().SetSink([&err](engine::LogLevel level, std::string_view text) {
+      err << (level == engine::LogLevel::Error ? "[error] " : "[info] ") << text << "\n";
+    });
+  const int day = game::SavedInt(kDayKey, 1, 1, game::kMaxDay);
+  w.random().Seed(SessionSeed(run.seed, day));
+  StartPackage(w, PackageStart{.seed = run.seed,
+                               .day = day,
+                               .dataDir = run.dataDir,
+                               .sandbox = run.sandbox,
+                               .offline = run.offline,
+                               .remoteConfig = run.remoteConfig,
+                               .systemClock = options.systemClock});
+
+  game::scenes::RegisterScenes(w.scenes(), run.yard);
+  if (run.verbose)
+    w.scenes().Register(std::string(game::scenes::kMainMenuScene), [](engine::Scene& scene) {
+      game::scenes::BuildMainMenu(scene, game::scenes::MainMenuSettings{.silenceLog = false});
+    });
+  if (run.player) {
+    engine::World::BuildScope scope(w);
+    engine::GameObject& persistent = w.CreateObject("ScriptedPlayer");
+    w.scenes().DontDestroyOnLoad(persistent);
+    run.player(persistent);
+  }
+  w.scenes().LoadImmediately(game::scenes::kSplashScene);
+  return world;
+}
 
 std::uint64_t SessionSeed(std::uint64_t seed, int day) {
   return SplitMix64(SplitMix64(seed) ^ static_cast<std::uint64_t>(static_cast<std::uint32_t>(day)));

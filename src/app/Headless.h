@@ -80,6 +80,17 @@ inline constexpr double kSplashCapSeconds = 120;
 // Plays run.days sessions; returns the exit status (0, or 1 as above).
 int RunHeadless(const HeadlessRun& run, std::ostream& out, std::ostream& err);
 
+// Steps 1 to 4 of a session (the desktop window plays one session the same
+// way): the world on the save, the package's services, the scenes, the
+// player, the splash loaded. Null, after an error line, when the save cannot
+// be used. run.days and run.onFrame play no part here.
+struct SessionOptions {
+  bool systemClock = false;  // the package's wall clock is the machine's, not simulated at the saved day
+  bool saveBehind = false;   // the save commits on its writer thread (real time) rather than at once
+};
+std::unique_ptr<engine::World> OpenSession(const HeadlessRun& run, std::ostream& err,
+                                           const SessionOptions& options = {});
+
 // The random seed of the session that plays saved day `day` of a run seeded
 // with `seed`: both mixed through splitmix64, so neighbouring seeds and days
 // give unrelated games.

@@ -21,6 +21,17 @@ bool ParseNumber(const std::string& s, T& out) {
   return r.ec == std::errc() && r.ptr == s.data() + s.size();
 }
 
+std::string ParseSize(const std::string& v, Options& o) {
+  const std::size_t x = v.find('x');
+  int w = 0, h = 0;
+  if (x == std::string::npos || !ParseNumber(v.substr(0, x), w) || !ParseNumber(v.substr(x + 1), h) ||
+      w < 320 || h < 240 || w > 7680 || h > 4320)
+    return "--size needs a width and a height like 1280x720, from 320x240 to 7680x4320, not '" + v + "'";
+  o.width = w;
+  o.height = h;
+  return std::string();
+}
+
 const std::vector<Flag>& Flags() {
   static const std::vector<Flag> flags{
       {"--help", nullptr, "show this text and exit",
@@ -54,6 +65,35 @@ const std::vector<Flag>& Flags() {
        [](Options& o, const std::string&) { return o.bot = false, std::string(); }},
       {"--verbose", nullptr, "print the game's log lines to stderr (otherwise the game switches its log off)",
        [](Options& o, const std::string&) { return o.verbose = true, std::string(); }},
+      {"--window", nullptr, "open the window even where no display is detected (fails if none can open)",
+       [](Options& o, const std::string&) { return o.window = true, std::string(); }},
+      {"--size", "WxH", "the window's size in pixels, 320x240 to 7680x4320 (default 1280x720)",
+       [](Options& o, const std::string& v) { return ParseSize(v, o); }},
+      {"--mute", nullptr, "the window plays no sound",
+       [](Options& o, const std::string&) { return o.mute = true, std::string(); }},
+      {"--bot", nullptr, "window: the scripted player plays while you watch (F1 shows what it does)",
+       [](Options& o, const std::string&) { return o.watch = true, std::string(); }},
+      {"--frames", "N", "window: quit after N frames, 1 to 1000000; with --screenshot, frame N is shot",
+       [](Options& o, const std::string& v) {
+         int n = 0;
+         if (!ParseNumber(v, n) || n < 1 || n > 1000000)
+           return "--frames needs a whole number from 1 to 1000000, not '" + v + "'";
+         o.frames = n;
+         return std::string();
+       }},
+      {"--screenshot", "FILE", "window: write the last frame as a PNG (played at a fixed step, repeatable)",
+       [](Options& o, const std::string& v) {
+         if (v.empty()) return std::string("--screenshot needs a file name");
+         o.screenshot = v;
+         return std::string();
+       }},
+      {"--dump-ui", "FILE",
+       "window: write the widgets drawn on the last frame, with their window rectangles, as JSON",
+       [](Options& o, const std::string& v) {
+         if (v.empty()) return std::string("--dump-ui needs a file name");
+         o.dumpUi = v;
+         return std::string();
+       }},
       {"--sandbox", "FILE",
        "how the outside services (consent, Firebase, the ad networks) answer: a sandbox profile "
        "(default assets/sandbox/default.json: promptly and well)",
@@ -118,9 +158,10 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
 std::string Usage(const std::string& program) {
   std::ostringstream out;
   out << "Usage: " << program << " [options]\n"
-      << "Runs the junkyard store game headless (the desktop window is still to come): in-game\n"
-      << "days at a fixed step, each played by the scripted player through the game's own\n"
-      << "buttons, one line per day and a summary. Every run goes on from the save.\n\nOptions:\n";
+      << "Runs the junkyard store game: in a window where a display is found (or with --window),\n"
+      << "otherwise headless: in-game days at a fixed step, each played by the scripted player\n"
+      << "through the game's own buttons, one line per day and a summary. Every run goes on\n"
+      << "from the save.\n\nOptions:\n";
   for (const Flag& f : Flags()) {
     std::string left = std::string("  ") + f.name + (f.value ? std::string(" ") + f.value : "");
     if (left.size() < 18) left.resize(18, ' ');

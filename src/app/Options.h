@@ -17,6 +17,15 @@ struct Options {
   bool fresh = false;                  // move an existing save aside first
   bool bot = true;                     // the scripted player plays
   bool verbose = false;                // device log lines to stderr
+
+  // The desktop window.
+  bool window = false;                    // a window even where no display is detected
+  int width = 1280, height = 720;         // the window's size, --size WxH
+  bool mute = false;                      // no sound device
+  bool watch = false;                     // --bot: the scripted player plays in the window
+  std::optional<std::string> screenshot;  // a PNG of frame `frames` (or of the last frame)
+  int frames = 0;                         // quit after this many frames; 0: play on
+  std::optional<std::string> dumpUi;      // the drawn widgets as JSON, with the screenshot
   // The package's outside services (the sandbox).
   std::optional<std::string> sandbox;       // profile file; default assets/sandbox/default.json
   bool offline = false;                     // no network reachability

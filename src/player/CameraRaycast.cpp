@@ -129,7 +129,7 @@ void CameraRaycast::Evaluate(engine::GameObject& target) {
     if (rule.hands == Hands::Free && holding) continue;
     if (rule.hands == Hands::HoldingNoTool && !(holding && noTool)) continue;
 
-    engine::log().Error(rule.line);
+    engine::log().Info(rule.line);  // a trace of normal play, not an error
     switch (rule.effect) {
       case Effect::Register: {
         if (InTutorial()) {

@@ -57,7 +57,7 @@ void SprayHandler::stopSpraying() {
 void SprayHandler::OnTriggerEnter(engine::Collider& other) {
   if (!other.gameObject().CompareTag(kSmellTag)) return;
   smellTemp = other.gameObject().GetComponentInChildren<engine::ParticleSystem>();
-  engine::log().Error("Smell");
+  engine::log().Info("Smell");  // a trace of normal play, not an error
 }
 
 void SprayHandler::OnTriggerExit(engine::Collider& other) {

@@ -5,7 +5,7 @@
 // The component sits on an object with its own trigger collider that moves
 // with the player. Over the frames:
 //  1. A collider tagged "smell" entering the trigger becomes the tracked smell
-//     (its first emitter, on it or a child; "Smell" goes to the error log). A
+//     (its first emitter, on it or a child; "Smell" goes to the log). A
 //     newer smell replaces the tracked one; a smell that leaves stops being
 //     tracked only if it is the tracked one.
 //  2. Each frame with a tracked smell and the button held: the emitter's

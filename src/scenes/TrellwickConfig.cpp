@@ -6,6 +6,7 @@
 #include <set>
 #include <utility>
 
+#include "core/SavedRange.h"
 #include "core/Types.h"
 #include "engine/log/Log.h"
 #include "engine/platform/Assets.h"
@@ -80,8 +81,7 @@ class Rules {
 // Entries a list of the file may hold: enough for any yard, few enough that
 // building one stays quick.
 constexpr std::size_t kMaxEntries = 64;
-constexpr float kMaxPrice = 1e6f;     // cash: any price, bill or rent
-constexpr int kMaxLevelXp = 1000000;  // points of one level
+constexpr float kMaxPrice = 1e6f;  // cash: any price, bill or rent
 
 void CheckGradient(Rules& r, const std::vector<GradientKeyConfig>& keys, const char* name) {
   const std::string path = engine::Str("lighting.", name);

@@ -311,7 +311,7 @@ engine::Routine Customer::Start_Crushing(Recycling_Mechine* mach) {
   Show(Garbage_item, false);
   if (mach->type == MachineType::MetalMachine || mach->type == MachineType::PaperMechine) {
     StartRoutine(PlayAnimation(excersice, kExerciseVariant));
-    engine::log().Error("........");
+    engine::log().Info("........");  // a trace of normal play, not an error
   }
   ShowAll(mach->thingToOff, false);
   co_await engine::Wait(kCrushHalfSeconds);

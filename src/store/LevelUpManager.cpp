@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "core/SavedRange.h"
 #include "core/Singleton.h"
 #include "engine/anim/Timeline.h"
 #include "engine/prefs/PrefStore.h"
@@ -39,9 +40,11 @@ LevelUpManager::LevelUpManager() { InstallSlot(instance, this); }
 
 LevelUpManager::~LevelUpManager() { ClearSlot(instance, this); }
 
-int LevelUpManager::Xp() const { return engine::prefs().GetInt(kXpKey, 0); }
+// Points stay below the largest threshold a yard may set: below any level's
+// threshold, they could not have been saved otherwise.
+int LevelUpManager::Xp() const { return SavedInt(kXpKey, 0, 0, kMaxLevelXp - 1); }
 
-int LevelUpManager::Level() const { return engine::prefs().GetInt(kLevelKey, 0); }
+int LevelUpManager::Level() const { return SavedInt(kLevelKey, 0, 0, kMaxLevel); }
 
 void LevelUpManager::Level(int v) { engine::prefs().SetInt(kLevelKey, v); }
 
@@ -68,7 +71,7 @@ void LevelUpManager::Xp(int v) {
 
 void LevelUpManager::LevelUp() {
   LogLevel(pkg::LevelStatus::LevelComplete, Level() + 1);
-  Level(Level() + 1);
+  Level(std::min(Level() + 1, kMaxLevel));
   if (CashCounterManager* counter = CashCounterManager::Instance) counter->updateMemberShip();
   if (UIManager* ui = UIManager::instance) ui->showNotification(kLevelUpNotice);
   if (ShopManager* shop = ShopManager::instance) shop->checkLevel();

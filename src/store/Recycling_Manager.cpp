@@ -5,6 +5,7 @@
 
 #include "clock/TimeManager.h"
 #include "core/Format.h"
+#include "core/SavedRange.h"
 #include "core/Singleton.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/prefs/PrefStore.h"
@@ -69,7 +70,10 @@ void Recycling_Manager::Cash(float v) {
   if (Recycling_Manager* store = instance) store->onCashChanged.Invoke(old, v);
 }
 
-float Recycling_Manager::CustomerMultiplier() const { return engine::prefs().GetFloat(kMultiplierKey, 0.f); }
+// One per billboard; from this many on the spawner already waits 0 seconds.
+float Recycling_Manager::CustomerMultiplier() const {
+  return SavedFloat(kMultiplierKey, 0.f, 0.f, kSpawnBaseSeconds / kSpawnStepSeconds);
+}
 
 void Recycling_Manager::CustomerMultiplier(float v) { engine::prefs().SetFloat(kMultiplierKey, v); }
 
@@ -102,7 +106,7 @@ void Recycling_Manager::RebuildLists() {
 void Recycling_Manager::ShowExpansionByLevel() {
   // Without a level manager the store reads the saved level itself.
   const int level =
-      LevelUpManager::instance ? LevelUpManager::instance->Level() : engine::prefs().GetInt("level", 0);
+      LevelUpManager::instance ? LevelUpManager::instance->Level() : SavedInt("level", 0, 0, kMaxLevel);
   const bool belowExpansion = level < kExpansionLevel;
   if (GymWall) GymWall->SetActive(belowExpansion);
   if (ExpansionGarbage) ExpansionGarbage->SetActive(belowExpansion);
@@ -159,7 +163,10 @@ engine::Routine Recycling_Manager::GenerateCustomers() {
     co_await engine::Wait(kSpawnBaseSeconds - kSpawnStepSeconds * CustomerMultiplier());
     const TimeManager* clock = TimeManager::instance;
     if (clock && IsOpenHour(clock->TimeOfDay())) {
-      if (!CustomersPrefabs.empty()) {
+      // After the closing (its event fires up to eventsTolerance before the
+      // closing hour) a newcomer would only be sent home on its next frame,
+      // and the one after it too: from five billboards one a frame.
+      if (!CustomersPrefabs.empty() && !GymTimeEnded) {
         const auto k =
             static_cast<std::size_t>(engine::rng().Range(0, static_cast<int>(CustomersPrefabs.size())));
         if (CustomersSpawned.size() < kMaxSpawned && !stopCustomers) SpawnCustomer(k);

@@ -18,9 +18,10 @@
 //
 // The spawner (GenerateCustomers), one routine that runs cycle after cycle:
 //  1. wait w = 25 - 5 * CustomerMultiplier game seconds (w <= 0: next frame)
-//  2. inside [ShopOpenTime, ShopCloseTime): draw a template; create it at
-//     CustomerSpawn when 9 or fewer customers are inside and stopCustomers
-//     is false; outside: wait 5 s more (the hour is tested every 5 + w s)
+//  2. inside [ShopOpenTime, ShopCloseTime): unless the closing has fired
+//     (GymTimeEnded), draw a template; create it at CustomerSpawn when 9 or
+//     fewer customers are inside and stopCustomers is false; outside: wait
+//     5 s more (the hour is tested every 5 + w s)
 // Stopping the store's routines (doors, CustomersStatus(false),
 // GenerateCustomerNow) stops it; ShopStatus(true), CustomersStatus(true) and
 // GenerateCustomerNow start a fresh cycle.

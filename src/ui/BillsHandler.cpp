@@ -80,7 +80,7 @@ void BillsHandler::GenerateBill(int day) {
   if (!bill) return;
   bill->day = day;
   float amount = bill->price();
-  if (!std::isfinite(amount)) {
+  if (!(std::isfinite(amount) && amount >= 0.f)) {
     // Only a damaged or hand-edited save holds this; paying it would wipe
     // the player's cash.
     engine::log().Error(engine::Str("BillPrice ", day, " held ", amount, "; recomputed"));

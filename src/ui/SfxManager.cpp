@@ -7,6 +7,7 @@
 #include <string>
 #include <utility>
 
+#include "core/SavedRange.h"
 #include "core/Singleton.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
@@ -30,8 +31,8 @@ SfxManager::SfxManager() { InstallSlot(instance, this); }
 SfxManager::~SfxManager() { ClearSlot(instance, this); }
 
 void SfxManager::Start() {
-  const float music = engine::prefs().GetFloat(kMusicVolumeKey, kDefaultMusicVolume);
-  const float sound = engine::prefs().GetFloat(kSoundVolumeKey, kDefaultSoundVolume);
+  const float music = SavedFloat(kMusicVolumeKey, kDefaultMusicVolume, 0.f, 1.f);
+  const float sound = SavedFloat(kSoundVolumeKey, kDefaultSoundVolume, 0.f, 1.f);
   if (GymMusicSource) GymMusicSource->volume(music);
   // No silent rule here: a radio saved at 0 leaves the ambience at 0.2 after a restart.
   if (AmbienceSource) AmbienceSource->volume(music + kAmbienceLift);

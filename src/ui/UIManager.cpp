@@ -5,6 +5,7 @@
 
 #include "clock/TimeManager.h"
 #include "core/Format.h"
+#include "core/SavedRange.h"
 #include "core/Show.h"
 #include "core/Singleton.h"
 #include "engine/prefs/PrefStore.h"
@@ -44,7 +45,7 @@ UIManager::UIManager() { InstallSlot(instance, this); }
 
 UIManager::~UIManager() { ClearSlot(instance, this); }
 
-int UIManager::Day() const { return engine::prefs().GetInt(kDayKey, 1); }
+int UIManager::Day() const { return SavedInt(kDayKey, 1, 1, kMaxDay); }
 
 void UIManager::Day(int day) {
   engine::prefs().SetInt(kDayKey, day);

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "core/SavedRange.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/input/TouchLook.h"
 #include "engine/platform/Platform.h"
@@ -40,6 +41,8 @@ constexpr std::string_view kMusicKey = "musicOption";
 constexpr int kDefaultFrameRate = 2;
 constexpr int kDefaultShadows = 0;
 constexpr float kDefaultCamSensitivity = 12.f;
+constexpr float kMaxCamSensitivity =
+    1000.f;                   // far past the slider's; a NaN or a huge value would spin the view
 constexpr int kRadioOff = 3;  // the music option with no song
 constexpr engine::Color kSongIdle = engine::Color::White();
 constexpr engine::Color kSongPlaying{0, 1, 0, 1};
@@ -80,7 +83,7 @@ int UIManager::FrameRateFor(float choice, int refreshHz) {
 void UIManager::SetUpSetting() {
   SetFrameRate(static_cast<float>(engine::prefs().GetInt(kFrameRateKey, kDefaultFrameRate)));
   SetShadows(static_cast<float>(engine::prefs().GetInt(kShadowsKey, kDefaultShadows)));
-  SetCamSensitivity(engine::prefs().GetFloat(kCamSensitivityKey, kDefaultCamSensitivity));
+  SetCamSensitivity(SavedFloat(kCamSensitivityKey, kDefaultCamSensitivity, 0.f, kMaxCamSensitivity));
   if (versionText) versionText->text("v" + engine::platform().application().version());
 }
 

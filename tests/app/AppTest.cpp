@@ -54,6 +54,9 @@ TEST(App, FlagsThatEndTheRunBeforeAGame) {
       {{"--seed"}, 2, nullptr, "--seed needs a value"},
       {{"--no-bot=1"}, 2, nullptr, "--no-bot takes no value"},
       {{"--help", "--bogus"}, 2, nullptr, "unknown option '--bogus'"},
+      {{"--headless", "--screenshot", "yard.png"}, 2, nullptr, "--headless cannot go with --window"},
+      {{"--size", "100x100"}, 2, nullptr, "--size needs a width and a height like 1280x720"},
+      {{"--frames", "0"}, 2, nullptr, "--frames needs a whole number from 1 to 1000000, not '0'"},
   };
   for (const FlagCase& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.args));
@@ -76,7 +79,8 @@ TEST(App, FlagsThatEndTheRunBeforeAGame) {
 TEST(App, HelpExplainsEveryFlag) {
   const AppRun r = RunWith({"--help"});
   for (const char* flag : {"--help", "--headless", "--days", "--seed", "--data-dir", "--fresh", "--no-bot",
-                           "--verbose", "--sandbox", "--offline", "--remote-config"}) {
+                           "--verbose", "--sandbox", "--offline", "--remote-config", "--window", "--size",
+                           "--mute", "--bot", "--frames", "--screenshot", "--dump-ui"}) {
     SCOPED_TRACE(flag);
     const std::size_t at = r.out.find(std::string("  ") + flag);
     ASSERT_NE(at, std::string::npos) << r.out;

@@ -25,6 +25,24 @@ TEST(Options, ReadsEveryFlagInBothSpellings) {
   EXPECT_FALSE(r.options.bot);
 }
 
+TEST(Options, ReadsTheWindowsFlags) {
+  auto r = ParseOptions({"--window", "--size", "1920x1080", "--mute", "--bot", "--frames=300", "--screenshot",
+                         "yard.png", "--dump-ui", "ui.json"});
+  ASSERT_TRUE(r.error.empty()) << r.error;
+  EXPECT_TRUE(r.options.window);
+  EXPECT_EQ(r.options.width, 1920);
+  EXPECT_EQ(r.options.height, 1080);
+  EXPECT_TRUE(r.options.mute);
+  EXPECT_TRUE(r.options.watch);
+  EXPECT_EQ(r.options.frames, 300);
+  EXPECT_EQ(r.options.screenshot, "yard.png");
+  EXPECT_EQ(r.options.dumpUi, "ui.json");
+  const auto d = ParseOptions({});
+  EXPECT_EQ(d.options.width, 1280);
+  EXPECT_EQ(d.options.height, 720);
+  EXPECT_FALSE(d.options.watch) << "in the window a person plays unless --bot";
+}
+
 TEST(Options, ReadsThePackagesServiceFlags) {
   auto r = ParseOptions({"--sandbox", "slow.json", "--offline", "--remote-config=remote.json"});
   ASSERT_TRUE(r.error.empty()) << r.error;
@@ -48,6 +66,13 @@ TEST(Options, RefusesBadInputWithAMessage) {
                                          {{"--fresh=yes"}, "takes no value"},
                                          {{"--data-dir", ""}, "needs a folder"},
                                          {{"play"}, "unknown option 'play'"},
+                                         {{"--size", "1280"}, "like 1280x720"},
+                                         {{"--size", "1280x"}, "not '1280x'"},
+                                         {{"--size", "x720"}, "not 'x720'"},
+                                         {{"--size", "99999x720"}, "to 7680x4320"},
+                                         {{"--frames", "-3"}, "--frames needs"},
+                                         {{"--screenshot", ""}, "needs a file name"},
+                                         {{"--dump-ui="}, "needs a file name"},
                                          {{"--sandbox", ""}, "--sandbox needs a profile file"},
                                          {{"--remote-config"}, "--remote-config needs a value"},
                                          {{"--offline=1"}, "takes no value"}}) {
@@ -59,6 +84,7 @@ TEST(Options, RefusesBadInputWithAMessage) {
 TEST(Options, UsageListsEveryFlag) {
   const std::string u = app::Usage("junkyard");
   for (const char* f : {"--help", "--headless", "--days", "--seed", "--data-dir", "--fresh", "--no-bot",
-                        "--verbose", "--sandbox", "--offline", "--remote-config"})
+                        "--verbose", "--sandbox", "--offline", "--remote-config", "--window", "--size",
+                        "--mute", "--bot", "--frames", "--screenshot", "--dump-ui"})
     EXPECT_NE(u.find(f), std::string::npos) << f;
 }

@@ -24,7 +24,7 @@ constexpr std::string_view kLine[] = {"",
 
 std::size_t AllRuleLines(const e::Log& log) {
   std::size_t n = 0;
-  for (int i = 1; i <= 9; ++i) n += log.CountLevel(kLine[i], e::LogLevel::Error);
+  for (int i = 1; i <= 9; ++i) n += log.CountLevel(kLine[i], e::LogLevel::Info);
   return n;
 }
 

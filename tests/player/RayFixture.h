@@ -204,9 +204,7 @@ class Yard : public testing_support::EngineTest {
     store->CustomersSpawned.push_back(&go.AddComponent<game::Customer>());
   }
 
-  std::size_t Lines(std::string_view line) const {
-    return world_->log().CountLevel(line, e::LogLevel::Error);
-  }
+  std::size_t Lines(std::string_view line) const { return world_->log().CountLevel(line, e::LogLevel::Info); }
   static bool Shown(const e::Button* b) { return b->gameObject().activeSelf(); }
   static bool Shown(const e::GameObject* go) { return go->activeSelf(); }
   bool InteractShown() const { return Shown(ui->interactButton); }

@@ -233,7 +233,7 @@ TEST_F(SprayTool, ASmellGoesAfterAsManyFramesAsItsParticleLimit) {
     EXPECT_EQ(emitter.maxParticles(), 1);
     Frames(1);
     EXPECT_FALSE(root) << "limit " << limit << " still there";
-    EXPECT_EQ(world().log().CountLevel("Smell", e::LogLevel::Error), 1u);
+    EXPECT_EQ(world().log().CountLevel("Smell", e::LogLevel::Info), 1u);
     EXPECT_EQ(world().log().CountContaining("smell :"), static_cast<std::size_t>(limit));
     EXPECT_EQ(world().log().CountLevel("smell :" + std::to_string(limit - 1), e::LogLevel::Info), 1u);
     EXPECT_EQ(world().log().Count("smell :0"), 1u);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -13,11 +14,15 @@
 #include <string>
 #include <string_view>
 
+#include "engine/input/TouchLook.h"
+#include "engine/ui/Button.h"
+#include "player/TrackPad.h"
 #include "scenes/SceneIndex.h"
 #include "scenes/SceneRegistry.h"
 #include "scenes/TrellwickConfig.h"
 #include "support/EngineFixture.h"
 #include "support/TempDir.h"
+#include "ui/UIManager.h"
 
 namespace scenes_test {
 
@@ -86,7 +91,29 @@ class SceneTest : public testing_support::EngineTest {
     return *c;
   }
 
+  // Stands the player behind the counter, looks at it and presses Interact,
+  // as a player starts the register; true when the register is in use.
+  bool StartTheRegister();
+
   game::scenes::SceneIndex* index_ = nullptr;
 };
+
+inline bool SceneTest::StartTheRegister() {
+  engine::GameObject& counter = Obj("Counter");
+  const engine::Vec3 till =
+      counter.transform().TransformPoint({0, 0, -ShippedConfig().counter.size.z / 2 - 0.6f});
+  const engine::Vec3 f = counter.transform().forward();
+  Obj("Player").transform().SetPositionAndRotation(
+      {till.x, 0, till.z}, engine::math::Euler({0, std::atan2(f.x, f.z) * engine::math::kRad2Deg, 0}));
+  auto& look = Get<engine::TouchLook>("Player");
+  look.ResetRotation();
+  Get<game::TrackPad>("TouchLook")
+      .OnDrag({{960, 360}, {0, -45 / (look.sensitivityY * look.kDegreesPerPixel)}, 1});
+  Frames(2);
+  game::UIManager& hud = *game::UIManager::instance;
+  if (!hud.interactButton->gameObject().activeInHierarchy() || !hud.interactButton->Click()) return false;
+  Frames(2);
+  return hud.LeaveCounter->gameObject().activeInHierarchy();
+}
 
 }  // namespace scenes_test

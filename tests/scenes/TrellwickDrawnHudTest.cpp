@@ -149,21 +149,7 @@ TEST_F(TrellwickDrawnHud, TheYardTheRegisterTheTabletAndThePausePanel) {
   hud().interactButton->gameObject().SetActive(false);
   hud().PickupButton->gameObject().SetActive(false);
 
-  // The register, from behind the counter, as the player starts it.
-  GameObject& counter = Obj("Counter");
-  const Vec3 till =
-      counter.transform().TransformPoint({0, 0, -scenes_test::ShippedConfig().counter.size.z / 2 - 0.6f});
-  const Vec3 f = counter.transform().forward();
-  Obj("Player").transform().SetPositionAndRotation(
-      {till.x, 0, till.z}, engine::math::Euler({0, std::atan2(f.x, f.z) * engine::math::kRad2Deg, 0}));
-  auto& look = Get<engine::TouchLook>("Player");
-  look.ResetRotation();
-  Get<game::TrackPad>("TouchLook")
-      .OnDrag({{960, 360}, {0, -45 / (look.sensitivityY * look.kDegreesPerPixel)}, 1});
-  Frames(2);
-  ASSERT_TRUE(hud().interactButton->Click());
-  Frames(2);
-  ASSERT_TRUE(hud().LeaveCounter->gameObject().activeInHierarchy());
+  ASSERT_TRUE(StartTheRegister());
   const engine::Camera* shown = engine::Camera::Drawn(world());
   ASSERT_NE(shown, nullptr);
   EXPECT_NE(shown->gameObject().name(), "PlayerCamera")

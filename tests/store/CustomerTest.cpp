@@ -228,7 +228,7 @@ TEST_F(Customer, ACrushingRunEndsTwentySecondsAfterArrivalAndWearsTheMachine) {
     EXPECT_FALSE(c.agent->enabled());
     EXPECT_FALSE(c.Garbage_item->activeSelf());
     EXPECT_TRUE(Hidden(m.thingToOff));
-    EXPECT_EQ(world().log().CountLevel("........", e::LogLevel::Error), k.working ? 1u : 0u);
+    EXPECT_EQ(world().log().CountLevel("........", e::LogLevel::Info), k.working ? 1u : 0u);
     Seconds(0.6);
     EXPECT_FLOAT_EQ(Blend(c), k.working ? c.excersice : c.walk);
     if (k.working) {

@@ -236,10 +236,10 @@ TEST_P(LevelUpTables, ThresholdsOfAnyTableAreReadWithinIt) {
 
 INSTANTIATE_TEST_SUITE_P(Tables, LevelUpTables,
                          testing::Values(TableCase{{100}, 0, 250, 2, 50},     // one entry repeats at once
-                                         TableCase{{10, 20}, -3, 15, -2, 5},  // a damaged level reads entry 0
+                                         TableCase{{10, 20}, -3, 15, 1, 5},   // a damaged level reads as 0
                                          TableCase{{}, 0, 3, 3, 0},           // no table: 1 point a level
                                          TableCase{{0, 10}, 0, 2, 2, 0},      // a zero entry: 1 point
-                                         TableCase{{10, 20}, 0, -5, 0, -5}));  // nothing to level on
+                                         TableCase{{10, 20}, 0, -5, 0, 0}));  // no points below 0
 
 // The level events go to the package's analytics manager when there is one:
 // LevelStart with the level held at start, LevelComplete with the level

@@ -80,6 +80,21 @@ TEST_F(Spawner, CyclingEveryFrameAllocatesNothing) {
   }
 }
 
+// The closing fires before the closing hour (the clock's tolerance): from
+// then on nobody comes who would only be sent home again.
+TEST_F(Spawner, CreatesNobodyOnceTheClosingHasFired) {
+  Open(17.9f, 5.f);
+  Frames(1);
+  ASSERT_EQ(Inside(), 1u);
+  store->DayEnded();
+  Seconds(3);
+  EXPECT_EQ(Inside(), 0u) << "the one inside went home";
+  EXPECT_EQ(world().FindObjectsOfType<game::Customer>().size(), 1u) << "and nobody else came";
+  store->DayStarted();  // a skipped night: the next day opens
+  Frames(2);
+  EXPECT_EQ(Inside(), 2u);
+}
+
 TEST_F(Spawner, CreatesAtTheSpawnPointAtTheSceneRoot) {
   Open(12.f, 5.f);
   store->CustomerSpawn->position({1, 0, -9});

@@ -344,6 +344,22 @@ TEST_F(Bills, MoreUnpaidBillsThanTheListHoldsShowTheOldestAndTheRestFollowAsThey
   EXPECT_TRUE(Indicators());
 }
 
+// A save on day 1,000,000 (hand-made: no bill was ever saved) lists what a
+// list can show, not a million rows, and its next day change adds one.
+TEST_F(Bills, ASaveOnDayAMillionListsTheOldestUnpaidAndTheRecentBillsOnly) {
+  world().prefs().SetInt("Day", 1'000'000);
+  Frames(1);
+  ASSERT_EQ(bills->Bills.size(), game::BillsHandler::kMaxUnpaidRows + game::BillsHandler::kRecentDays);
+  EXPECT_EQ(bills->Bills.front()->day, 1);
+  EXPECT_EQ(bills->Bills.back()->day, 999'999);
+  EXPECT_EQ(bills->UnpaidCount(), 999'999u);
+  EXPECT_TRUE(Indicators());
+  ui->NewDay();
+  EXPECT_EQ(bills->Bills.back()->day, 1'000'000);
+  EXPECT_EQ(bills->UnpaidCount(), 1'000'000u);
+  EXPECT_EQ(world().prefs().GetString("BillsUnpaid", "?"), "1-1000000");
+}
+
 TEST_F(Bills, ADayChangeDropsThePaidRowsThatAreNoLongerRecent) {
   Frames(1);
   for (int day = 1; day <= 25; ++day) {

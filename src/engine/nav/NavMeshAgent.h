@@ -109,6 +109,16 @@ class NavMeshAgent : public Component {
   bool failed_ = false;
   Vec3 destination_{0, 0, 0};  // floor position, snapped onto the mesh
   float remaining_ = 0;        // metres, refreshed by each navigation step
+  // The whole corridor is measured only now and then while its end lies
+  // beyond the crowd's next corners (Navigation::Remaining).
+  float measured_ = 0;            // metres: the corridor at its last measure
+  float walkedSinceMeasure_ = 0;  // metres walked since
+  int stepsToMeasure_ = 0;        // navigation steps until the next measure
+  Vec3 lastMeshPosition_{0, 0, 0};
+  // Progress, for an agent caught in a jam (Navigation::StepAgent).
+  float progressMark_ = 0;  // metres remaining when it last made progress
+  float stuckFor_ = 0;      // game seconds walked since without progress
+  float unstickFor_ = 0;    // game seconds left without avoidance
 
   // Placement, owned by Navigation.
   Navigation* nav_ = nullptr;   // set while registered

@@ -36,6 +36,16 @@ constexpr float kTurnSpeed = 0.1f;  // metres per second
 // whose goal lies on an edge (right in front of a counter, say) would
 // otherwise creep towards it for ever. Agents still push each other apart.
 constexpr float kApproachDistance = 1.f;  // metres
+// Navigation steps between two measures of a whole corridor whose end lies
+// beyond the crowd's next corners (a quarter of a second at 60 frames).
+constexpr int kMeasureEvery = 15;
+// An agent whose remaining distance has not shrunk by kProgress in
+// kStuckSeconds of walking walks kUnstickSeconds without avoidance (the
+// crowd still pushes agents apart), which frees it from a jam of agents that
+// all steer round each other.
+constexpr float kProgress = 0.25f;       // metres
+constexpr float kStuckSeconds = 2.5f;    // game seconds
+constexpr float kUnstickSeconds = 1.5f;  // game seconds
 
 struct FreeMesh {
   void operator()(dtNavMesh* p) const { dtFreeNavMesh(p); }
@@ -167,10 +177,12 @@ bool Navigation::Bake(const NavBakeInput& input, std::string* error) {
   }
   crowd->getEditableFilter(0)->setIncludeFlags(kWalkFlag);
   dtObstacleAvoidanceParams avoid = *crowd->getObstacleAvoidanceParams(0);
+  // Half the samples of the crowd's finest setting: agents here walk slowly
+  // among few others, and the avoidance was half the cost of a busy frame.
   avoid.velBias = 0.5f;
-  avoid.adaptiveDivs = 7;
+  avoid.adaptiveDivs = 5;
   avoid.adaptiveRings = 2;
-  avoid.adaptiveDepth = 3;
+  avoid.adaptiveDepth = 2;
   crowd->setObstacleAvoidanceParams(0, &avoid);
 
   Impl& m = *impl_;
@@ -329,6 +341,7 @@ bool Navigation::RequestMove(NavMeshAgent& a) {
   if (!m.crowd->requestMoveTarget(a.crowdIndex_, ref, &meshPos.x)) return false;
   a.destination_ = m.FromMesh(meshPos);
   a.hasDestination_ = true;
+  a.stepsToMeasure_ = 0;  // a new corridor is measured at once
   a.pathPending_ = true;
   a.hasPath_ = false;
   a.arrived_ = false;
@@ -372,6 +385,37 @@ float Navigation::RemainingOnCorridor(int crowdIndex) const {
   return sum;
 }
 
+float Navigation::Remaining(NavMeshAgent& a) const {
+  Impl& m = *impl_;
+  const dtCrowdAgent* ag = m.crowd->getAgent(a.crowdIndex_);
+  const Vec3 pos = ToVec(ag->npos);
+  // The way through the crowd's next corners, found in this step.
+  float corners = 0;
+  Vec3 prev = pos;
+  for (int i = 0; i < ag->ncorners; ++i) {
+    const Vec3 c = ToVec(&ag->cornerVerts[i * 3]);
+    corners += glm::distance(prev, c);
+    prev = c;
+  }
+  const bool reachesEnd = ag->ncorners > 0 && (ag->cornerFlags[ag->ncorners - 1] & DT_STRAIGHTPATH_END);
+  if (reachesEnd) {
+    a.stepsToMeasure_ = 0;  // measure again should the end move away
+    return corners;
+  }
+  // The end lies further: the corridor measured now and then, and in between
+  // that length less the way walked since, never below the corners' way.
+  if (a.stepsToMeasure_ <= 0 || ag->ncorners == 0) {
+    a.measured_ = RemainingOnCorridor(a.crowdIndex_);
+    a.walkedSinceMeasure_ = 0;
+    a.stepsToMeasure_ = kMeasureEvery;
+  } else {
+    a.walkedSinceMeasure_ += glm::distance(pos, a.lastMeshPosition_);
+    --a.stepsToMeasure_;
+  }
+  a.lastMeshPosition_ = pos;
+  return std::max(corners, a.measured_ - a.walkedSinceMeasure_);
+}
+
 void Navigation::StepAgent(NavMeshAgent& a, float dt) {
   Impl& m = *impl_;
   if (a.crowdIndex_ < 0) return;
@@ -390,10 +434,22 @@ void Navigation::StepAgent(NavMeshAgent& a, float dt) {
   }
 
   if (a.hasDestination_) UpdatePath(a, ag->targetState);
+  const bool walking = a.hasPath_ && !a.stopped_;
+  if (!walking || a.remaining_ < a.progressMark_ - kProgress) {
+    a.progressMark_ = a.remaining_;
+    a.stuckFor_ = 0;
+  } else if ((a.stuckFor_ += dt) >= kStuckSeconds) {
+    a.progressMark_ = a.remaining_;
+    a.stuckFor_ = 0;
+    a.unstickFor_ = kUnstickSeconds;
+  }
+  a.unstickFor_ = std::max(0.f, a.unstickFor_ - dt);
   // Avoidance only while following a path, and not on the last stretch (see
-  // kApproachDistance). A stopped agent has nowhere to steer: avoidance and
-  // separation would only nudge it along.
-  const bool avoid = a.hasPath_ && !a.stopped_ && a.remaining_ > kApproachDistance;
+  // kApproachDistance), with other agents near (the crowd found neighbours
+  // in this step; walls are the path's business), and not while getting out
+  // of a jam. A stopped agent has nowhere to steer: avoidance and separation
+  // would only nudge it along.
+  const bool avoid = walking && a.remaining_ > kApproachDistance && ag->nneis > 0 && a.unstickFor_ <= 0;
   if (avoid != a.avoiding_) {
     a.avoiding_ = avoid;
     ApplyParams(a);
@@ -405,7 +461,7 @@ void Navigation::UpdatePath(NavMeshAgent& a, int targetState) {
     case DT_CROWDAGENT_TARGET_VALID: {
       a.pathPending_ = false;
       a.hasPath_ = true;
-      a.remaining_ = RemainingOnCorridor(a.crowdIndex_);
+      a.remaining_ = Remaining(a);
       if (a.remaining_ <= std::max(a.stoppingDistance_, NavMeshAgent::kArrivalEpsilon)) {
         ResetMove(a);
         a.hasDestination_ = false;

@@ -17,6 +17,14 @@
 //     nothing moves and no path is computed.
 //  4. Queries (SamplePosition, CalculatePath) answer at once and do not touch
 //     the agents.
+//  5. The crowd steers an agent round others only while it follows a path,
+//     has other agents near and is more than a metre from its end. An agent
+//     whose remaining distance has not shrunk for 2.5 s of walking walks on
+//     without avoidance for 1.5 s (the crowd still pushes agents apart), so
+//     a jam where everyone steers round everyone else breaks up.
+//  6. The remaining distance is exact through the crowd's next corners once
+//     they reach the end of the path; further away it is the corridor's
+//     length measured every quarter second, less the way walked since.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -107,6 +115,10 @@ class Navigation {
   void StepAgent(NavMeshAgent& agent, float dt);
   void UpdatePath(NavMeshAgent& agent, int targetState);
   float RemainingOnCorridor(int crowdIndex) const;
+  // The agent's remaining distance along its corridor: exact through the
+  // crowd's corners once they reach the end; further away the corridor's
+  // length measured every quarter second, less the way walked since.
+  float Remaining(NavMeshAgent& agent) const;
 
   std::unique_ptr<Impl> impl_;
 };

@@ -331,6 +331,16 @@ void PrefStore::WaitForWriter() {
   idle_.wait(lock, [this] { return pending_.empty() && !busy_; });
 }
 
+void PrefStore::WaitForHandedOver() {
+  const auto settled = [this] { return settled_.load(std::memory_order_acquire) >= handedOver_; };
+  // A commit takes tens of microseconds: yielding to the writer for a while
+  // spares both threads a sleep and a wake-up.
+  for (int i = 0; i < 1000 && !settled(); ++i) std::this_thread::yield();
+  if (settled()) return;
+  std::unique_lock lock(mutex_);
+  idle_.wait(lock, settled);
+}
+
 void PrefStore::Remark(const PrefBatch& failed) {
   if (failed.deleteAll) {
     // The backend may still hold keys deleted since; batches committed after

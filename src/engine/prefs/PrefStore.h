@@ -181,7 +181,8 @@ class PrefStore {
   bool isDirty() const { return deleteAll_ || !dirty_.empty(); }
   const PrefValue* Find(std::string_view key) const;
   void Report(std::string_view key, const PrefValue& stored, std::string_view wanted) const;
-  void WaitForWriter();
+  void WaitForWriter();      // every batch handed over is settled
+  void WaitForHandedOver();  // the last batch handed over is settled
   static void Merge(PrefBatch& into, PrefBatch& later);
   void Put(std::string_view key, PrefValue v);
   void MarkDirty(Node& node);

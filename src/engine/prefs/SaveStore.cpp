@@ -162,6 +162,17 @@ SaveStoreOpening OpenSaveStore(const fs::path& dataDir) {
     return r;
   }
   r.backend = std::move(opened.backend);
+  // Values the game cannot read are left in the file as they are.
+  constexpr std::size_t kShown = 10;
+  const auto& damaged = r.backend->damaged();
+  for (std::size_t i = 0; i < damaged.size() && i < kShown; ++i)
+    r.messages.push_back(Str("save store ", r.file.string(), ": the saved \"", Printable(damaged[i].key),
+                             "\" cannot be read (", damaged[i].why,
+                             "); the game uses its default and keeps the saved value until it writes \"",
+                             Printable(damaged[i].key), "\" again"));
+  if (damaged.size() > kShown)
+    r.messages.push_back(Str("save store ", r.file.string(), ": and ", damaged.size() - kShown,
+                             " more values that cannot be read, kept alike"));
   return r;
 }
 

@@ -25,10 +25,13 @@ struct SaveStoreOpening {
 
 // Creates the folder when needed and checks that it can be written, then
 // opens and checks save.db. A damaged store (not a database, failing its check,
-// not a save store) is moved aside with its journal files, one message line
-// names it and where it went, and a fresh store takes its place. A store that
-// cannot be used for another reason (locked, read-only, I/O) is left alone and
-// reported in `error`, as is a folder that cannot be made or written.
+// not a save store, empty or too short for one, not a file at all, or with a
+// journal that holds commits behind a damaged frame) is moved aside with its
+// journal files, one message line names it and where it went, and a fresh
+// store takes its place. Each value that cannot be read is one message line
+// naming its key (the value stays in the file). A store that cannot be used
+// for another reason (locked, read-only, I/O) is left alone and reported in
+// `error`, as is a folder that cannot be made or written.
 SaveStoreOpening OpenSaveStore(const std::filesystem::path& dataDir);
 
 // $XDG_DATA_HOME/junkyard when XDG_DATA_HOME is set and absolute, else

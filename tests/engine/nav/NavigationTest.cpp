@@ -575,6 +575,37 @@ TEST_F(NavAgent, SeveralAgentsSentToOnePointSettleAroundIt) {
   EXPECT_GE(arrived, 1);
 }
 
+// Two groups that must pass each other through a gap one agent wide, the
+// way leaving customers meet arriving ones at a doorway: nobody stays stuck,
+// and everybody arrives.
+TEST_F(NavAgent, GroupsCrossingThroughAGapOneAgentWideAllArrive) {
+  NavBakeInput in;
+  in.floors.push_back({{0, 0, 0}, {20, 20}});
+  in.obstacles.push_back({{-4.9f, 1, 0}, {9, 2, 0.4f}, 0});  // the gap: x in [-0.4, 0.4]
+  in.obstacles.push_back({{4.9f, 1, 0}, {9, 2, 0.4f}, 0});
+  BakeOrFail(in);
+  std::vector<NavMeshAgent*> agents;
+  std::vector<Vec3> goals;
+  for (int i = 0; i < 10; ++i) {
+    const float x = -2.f + static_cast<float>(i % 5) * 1.f;
+    const float z = i < 5 ? -3.f : 3.f;
+    NavMeshAgent& a = Spawn({x, 0, z});
+    a.stoppingDistance(0.3f);
+    goals.push_back({-x, 0, -z * 1.5f});
+    ASSERT_TRUE(a.SetDestination(goals.back()));
+    agents.push_back(&a);
+  }
+  int arrived = 0;
+  for (int f = 0; f < 40 * 60 && arrived < 10; ++f) {
+    Frames(1);
+    arrived = 0;
+    for (NavMeshAgent* a : agents) arrived += Arrived(*a) ? 1 : 0;
+  }
+  EXPECT_EQ(arrived, 10);
+  for (std::size_t i = 0; i < agents.size(); ++i)
+    EXPECT_LT(Flat(agents[i]->transform().position(), goals[i]), 1.f) << i;
+}
+
 TEST_F(NavAgent, NothingMovesWhileGameTimeStands) {
   NavMeshAgent& a = Spawn({-8, 0, -3});
   ASSERT_TRUE(a.SetDestination({8, 0, -3}));

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <pwd.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -76,8 +77,9 @@ class DamagedSave : public SaveFolder, public ::testing::WithParamInterface<Dama
 TEST_P(DamagedSave, IsMovedAsideWithOneLineAndAFreshStoreTakesItsPlace) {
   GetParam().make(*this);
   if (HasFatalFailure()) return;
-  const std::string bytes = ReadBytes(Save());
-  ASSERT_FALSE(bytes.empty());
+  const fs::file_type kind = fs::symlink_status(Save()).type();
+  ASSERT_NE(kind, fs::file_type::not_found);
+  const std::string bytes = kind == fs::file_type::regular ? ReadBytes(Save()) : "";
 
   SaveStoreOpening opened = OpenSaveStore(dir.path());
   ASSERT_TRUE(opened) << opened.error;
@@ -88,7 +90,10 @@ TEST_P(DamagedSave, IsMovedAsideWithOneLineAndAFreshStoreTakesItsPlace) {
   EXPECT_TRUE(Contains(line, Save().string() + " ")) << line;
   EXPECT_TRUE(Contains(line, moved.string())) << line;
   EXPECT_TRUE(Contains(line, GetParam().reason)) << line;
-  EXPECT_EQ(ReadBytes(moved), bytes);
+  EXPECT_EQ(fs::symlink_status(moved).type(), kind);
+  if (kind == fs::file_type::regular) {
+    EXPECT_EQ(ReadBytes(moved), bytes);
+  }
 
   {
     PrefStore store(std::move(opened.backend));
@@ -99,7 +104,9 @@ TEST_P(DamagedSave, IsMovedAsideWithOneLineAndAFreshStoreTakesItsPlace) {
   ASSERT_TRUE(again) << again.error;
   EXPECT_TRUE(again.messages.empty());
   EXPECT_EQ(PrefStore(std::move(again.backend)).GetInt("fresh"), 1);
-  EXPECT_EQ(ReadBytes(moved), bytes);
+  if (kind == fs::file_type::regular) {
+    EXPECT_EQ(ReadBytes(moved), bytes);
+  }
 }
 
 std::string Garbage(std::size_t n) {
@@ -137,12 +144,12 @@ const Damage kDamages[] = {
        Sql(f.dir.path() / "save.db", "CREATE TABLE people(name TEXT); INSERT INTO people VALUES('x')");
      },
      "not a save store"},
-    {"UnknownKindOfValue",
-     [](SaveFolder& f) {
-       f.MakeSave();
-       Sql(f.dir.path() / "save.db", "INSERT INTO prefs VALUES('odd', 9, x'00')");
-     },
-     "unknown kind"},
+    // SQLite would take these for an empty database and start over on them.
+    {"Empty", [](SaveFolder& f) { WriteBytes(f.dir.path() / "save.db", ""); }, "it is empty"},
+    {"OneByte", [](SaveFolder& f) { WriteBytes(f.dir.path() / "save.db", "x"); }, "it is only 1 bytes long"},
+    {"NotAFile", [](SaveFolder& f) { fs::create_directory(f.dir.path() / "save.db"); }, "it is not a file"},
+    {"Fifo", [](SaveFolder& f) { ASSERT_EQ(::mkfifo((f.dir.path() / "save.db").c_str(), 0600), 0); },
+     "it is not a file"},
     {"NewerFormat",
      [](SaveFolder& f) {
        f.MakeSave();
@@ -152,6 +159,157 @@ const Damage kDamages[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Kinds, DamagedSave, ::testing::ValuesIn(kDamages),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+// ---------------------------------------------------------------- values that cannot be read
+
+struct BadValue {
+  const char* name;
+  const char* row;     // the SQL values of one row of prefs
+  const char* reason;  // part of its line
+};
+void PrintTo(const BadValue& b, std::ostream* os) { *os << b.name; }
+
+class UnreadableValue : public SaveFolder, public ::testing::WithParamInterface<BadValue> {};
+
+// The store opens with every other value; the line names the key, and the
+// row stays in the file, untouched, until the game writes that key.
+TEST_P(UnreadableValue, IsOneLineNamingItsKeyAndStaysInTheFileUntilWritten) {
+  MakeSave();
+  Sql(Save(), (std::string("INSERT INTO prefs VALUES") + GetParam().row).c_str());
+  {
+    SaveStoreOpening opened = OpenSaveStore(dir.path());
+    ASSERT_TRUE(opened) << opened.error;
+    ASSERT_EQ(opened.messages.size(), 1u);
+    const std::string& line = opened.messages[0];
+    EXPECT_TRUE(Contains(line, "the saved \"Day\" cannot be read (")) << line;
+    EXPECT_TRUE(Contains(line, GetParam().reason)) << line;
+    EXPECT_TRUE(Contains(line, "keeps the saved value until it writes \"Day\" again")) << line;
+    PrefStore store(std::move(opened.backend));
+    EXPECT_FALSE(store.HasKey("Day"));
+    EXPECT_EQ(store.GetInt("Day", 1), 1);
+    EXPECT_EQ(store.GetString("key0"), std::string(100, 'v'));
+    store.SetInt("other", 1);
+  }
+  {
+    SaveStoreOpening again = OpenSaveStore(dir.path());
+    ASSERT_TRUE(again) << again.error;
+    EXPECT_EQ(again.messages.size(), 1u) << "still there";
+    PrefStore(std::move(again.backend)).SetInt("Day", 21);
+  }
+  SaveStoreOpening last = OpenSaveStore(dir.path());
+  ASSERT_TRUE(last) << last.error;
+  EXPECT_TRUE(last.messages.empty());
+  EXPECT_EQ(PrefStore(std::move(last.backend)).GetInt("Day"), 21);
+}
+
+const BadValue kBadValues[] = {
+    {"TextForANumber", "('Day', 0, 'twenty')", "it is the text \"twenty\", not a number"},
+    {"NumberForAText", "('Day', 2, 21)", "it is a number, not a text"},
+    {"Null", "('Day', 0, NULL)", "it is empty (NULL)"},
+    {"Blob", "('Day', 0, x'15')", "it is a blob of bytes"},
+    {"UnknownKind", "('Day', 9, 21)", "it is of the unknown kind 9"},
+    {"PastInt", "('Day', 0, 4294967296)", "the whole number 4294967296 is beyond the game's range"},
+    {"PastFloat", "('Day', 1, 1e300)", "the number 1e+300 is beyond the game's range"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Kinds, UnreadableValue, ::testing::ValuesIn(kBadValues),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+// A number stored as the other kind than the game wrote reads as its value.
+TEST_F(SaveFolder, ANumberOfTheOtherKindReadsAsItsValue) {
+  MakeSave();
+  Sql(Save(), "INSERT INTO prefs VALUES('Day', 1, 21.0), ('GymCash', 0, 540), ('Time', 1, 7)");
+  SaveStoreOpening opened = OpenSaveStore(dir.path());
+  ASSERT_TRUE(opened) << opened.error;
+  EXPECT_TRUE(opened.messages.empty());
+  PrefStore store(std::move(opened.backend));
+  EXPECT_EQ(store.GetInt("Day", 1), 21);
+  EXPECT_EQ(store.GetFloat("GymCash"), 540.f);
+  EXPECT_EQ(store.GetFloat("Time"), 7.f) << "an INTEGER for a float is its value, not a bit pattern";
+}
+
+// ---------------------------------------------------------------- a damaged write-ahead journal
+
+// The journal of a game killed after saving days 21 to 26, one commit each,
+// before anything was copied into the store.
+class Journal : public SaveFolder {
+ public:
+  fs::path Wal() const { return dir.path() / "save.db-wal"; }
+  void KilledAfterSixDays() {
+    const pid_t pid = prefs_test::ForkChild([this] {
+      SaveStoreOpening opened = OpenSaveStore(dir.path());
+      if (!opened) return 2;
+      PrefStore store(std::move(opened.backend));
+      for (int day = 21; day <= 26; ++day) {
+        store.SetInt("Day", day);
+        store.WaitIdle();
+      }
+      ::_exit(store.lastError() ? 3 : 0);
+    });
+    ASSERT_EQ(prefs_test::WaitExitCode(pid), 0);
+    const std::uintmax_t size = fs::file_size(Wal());
+    ASSERT_EQ((size - 32) % (4096 + 24), 0u);
+    frames = static_cast<std::size_t>((size - 32) / (4096 + 24));
+    ASSERT_GE(frames, 6u);
+  }
+  // Changes a byte of frame `k` (0 is the first), in its page.
+  void Damage(std::size_t k) {
+    std::string b = ReadBytes(Wal());
+    b[32 + k * (4096 + 24) + 24 + 1000] ^= 0x5a;
+    WriteBytes(Wal(), b);
+  }
+  std::size_t frames = 0;
+};
+
+struct JournalCase {
+  const char* name;
+  std::function<void(Journal&)> spoil;
+  int day;  // the day the store then holds; 0: moved aside with its journal
+};
+void PrintTo(const JournalCase& c, std::ostream* os) { *os << c.name; }
+
+class JournalDamage : public Journal, public ::testing::WithParamInterface<JournalCase> {};
+
+TEST_P(JournalDamage, MovesTheSaveAsideWithItsJournalOnlyWhenCommitsWouldBeDropped) {
+  KilledAfterSixDays();
+  if (HasFatalFailure()) return;
+  GetParam().spoil(*this);
+  const std::string store = ReadBytes(Save()), wal = ReadBytes(Wal());
+
+  SaveStoreOpening opened = OpenSaveStore(dir.path());
+  ASSERT_TRUE(opened) << opened.error;
+  PrefStore reopened(std::move(opened.backend));
+  if (GetParam().day != 0) {
+    EXPECT_TRUE(opened.messages.empty());
+    EXPECT_EQ(reopened.GetInt("Day"), GetParam().day);
+    return;
+  }
+  ASSERT_EQ(opened.messages.size(), 1u);
+  EXPECT_TRUE(Contains(opened.messages[0], "behind a damaged")) << opened.messages[0];
+  EXPECT_TRUE(Contains(opened.messages[0], "save.db.damaged-1")) << opened.messages[0];
+  EXPECT_EQ(ReadBytes(dir.path() / "save.db.damaged-1"), store);
+  EXPECT_EQ(ReadBytes(dir.path() / "save.db.damaged-1-wal"), wal) << "the pair, never deleted";
+  EXPECT_EQ(reopened.size(), 0u);
+}
+
+const JournalCase kJournalCases[] = {
+    {"Whole", [](Journal&) {}, 26},
+    // A frame in the middle: SQLite would stop there and resume at an earlier day.
+    {"DamagedFrameBeforeLaterCommits", [](Journal& j) { j.Damage(j.frames - 3); }, 0},
+    {"DamagedHeader",
+     [](Journal& j) {
+       std::string b = ReadBytes(j.Wal());
+       b[25] ^= 0x01;  // its checksum
+       WriteBytes(j.Wal(), b);
+     },
+     0},
+    // What a power loss leaves: the last commit torn, nothing after it.
+    {"TornLastFrame", [](Journal& j) { j.Damage(j.frames - 1); }, 25},
+    {"CutInTheLastFrame", [](Journal& j) { fs::resize_file(j.Wal(), fs::file_size(j.Wal()) - 2000); }, 25},
+};
+
+INSTANTIATE_TEST_SUITE_P(Kinds, JournalDamage, ::testing::ValuesIn(kJournalCases),
                          [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(SaveFolder, MovingAsideNeverReplacesAnEarlierFile) {
@@ -223,12 +381,21 @@ INSTANTIATE_TEST_SUITE_P(Kinds, UnusableFolder, ::testing::ValuesIn(kBadFolders)
                          [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(SaveFolder, StoreThatCannotBeOpenedIsReportedAndLeftAlone) {
-  fs::create_directory(Save());  // not a file at all
+  MakeSave();
+  const std::string bytes = ReadBytes(Save());
+  // Another connection holds the store locked.
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(Save().c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, "PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE;", nullptr, nullptr, nullptr),
+            SQLITE_OK);
   SaveStoreOpening opened = OpenSaveStore(dir.path());
+  sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(db);
   EXPECT_FALSE(opened);
   EXPECT_TRUE(opened.messages.empty());
   EXPECT_TRUE(Contains(opened.error, Save().string() + ": ")) << opened.error;
-  EXPECT_TRUE(fs::is_directory(Save()));
+  EXPECT_TRUE(Contains(opened.error, "locked")) << opened.error;
+  EXPECT_EQ(ReadBytes(Save()), bytes);
   EXPECT_FALSE(fs::exists(dir.path() / "save.db.damaged-1"));
 }
 

@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -12,6 +13,7 @@
 #include "engine/prefs/PrefStore.h"
 #include "engine/prefs/SaveStore.h"
 #include "engine/prefs/SqlitePrefBackend.h"
+#include "support/FaultyVfs.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -29,28 +31,75 @@ class SqlitePrefs : public ::testing::Test {
   prefs_test::TempDir dir;
 };
 
+// Commits as fast as the writer can make them outrun the checkpointer, whose
+// checkpoints then always find newer frames; the committing thread copies the
+// journal in itself once it is kForcedCheckpointPages long, so it still starts
+// over and stops growing.
 TEST_F(SqlitePrefs, WriterCheckpointsSoTheJournalStopsGrowing) {
   SaveStoreOpening opened = OpenChecked();
   const fs::path wal = opened.file.string() + "-wal";
   SqlitePrefBackend& backend = *opened.backend;
   PrefStore store(std::move(opened.backend));
   constexpr int kCommits = 200;
-  std::uintmax_t walAfterOne = 0;
+  std::uintmax_t largest = 0;
   for (int n = 0; n < kCommits; ++n) {
     store.SetInt("n", n);
-    store.SetFloat("TimeOfDay", static_cast<float>(n) * 0.5f);
+    store.SetString("page", std::string(15 * 4096, static_cast<char>('a' + n % 26)));  // sixteen pages
     store.WaitIdle();
-    if (n == 0) walAfterOne = fs::file_size(wal);
+    largest = std::max(largest, fs::file_size(wal));
   }
   ASSERT_FALSE(store.lastError()) << *store.lastError();
   EXPECT_EQ(backend.commits(), static_cast<std::uint64_t>(kCommits));
-  EXPECT_GE(backend.checkpoints(),
-            static_cast<std::uint64_t>(kCommits / SqlitePrefBackend::kCheckpointCommits));
-  // Each checkpoint lets the journal start over: it holds the frames of at
-  // most one checkpoint period, far less than every commit's.
-  const std::uintmax_t perCommit = walAfterOne;
-  EXPECT_LE(fs::file_size(wal), perCommit * (SqlitePrefBackend::kCheckpointCommits + 1));
-  EXPECT_LT(fs::file_size(wal), perCommit * kCommits / 4);
+  EXPECT_GE(backend.checkpoints(), 1u);
+  // Without checkpoints it would hold every commit's frames: 3,200 pages.
+  constexpr std::uintmax_t kFrame = 4096 + 24;
+  EXPECT_LE(largest, 32 + (SqlitePrefBackend::kForcedCheckpointPages + 20) * kFrame);
+}
+
+// The store's own file cannot be written (so no checkpoint can copy the
+// journal into it) while the journal can: the first checkpoint's failure is
+// the failure of its commit, the journal stops growing at its bound, and
+// once the disk recovers everything lands in the store.
+TEST_F(SqlitePrefs, ACheckpointThatFailsIsReportedAndTheJournalStaysBounded) {
+  testing_support::FaultyVfs disk;
+  SaveStoreOpening opened = OpenChecked();
+  const fs::path wal = opened.file.string() + "-wal";
+  SqlitePrefBackend& backend = *opened.backend;
+  PrefStore store(std::move(opened.backend));
+  testing_support::FaultyVfs::failStoreWrites = true;
+
+  // Sixteen pages or so a commit, each of them changed.
+  const auto big = [](int n) { return std::string(15 * 4096, static_cast<char>('a' + n % 26)); };
+  int firstFailure = -1;
+  for (int n = 0; n < 200; ++n) {
+    store.SetInt("n", n);
+    store.SetString("big", big(n));
+    store.WaitIdle();
+    if (store.lastError() && firstFailure < 0) firstFailure = n;
+  }
+  ASSERT_GE(firstFailure, 0) << "never reported";
+  // The checkpointer's failure comes with a commit soon after it; at the
+  // latest, with the committing thread's own checkpoint at its threshold.
+  EXPECT_LE(firstFailure, SqlitePrefBackend::kForcedCheckpointPages / 16 + 1);
+  ASSERT_TRUE(store.lastError());
+  EXPECT_NE(store.lastError()->find("its journal cannot be copied into it"), std::string::npos)
+      << *store.lastError();
+  EXPECT_GT(testing_support::FaultyVfs::failedWrites.load(), 0);
+  // Bounded by the limit and one commit (SQLite's frames are a page and 24 bytes).
+  EXPECT_LE(fs::file_size(wal), 32u + (SqlitePrefBackend::kMaxWalPages + 8u) * (4096u + 24u));
+  EXPECT_GT(fs::file_size(wal), 32u + (SqlitePrefBackend::kMaxWalPages - 8u) * (4096u + 24u))
+      << "the journal did fill up to its bound";
+
+  testing_support::FaultyVfs::failStoreWrites = false;
+  store.SetInt("n", 5000);
+  store.WaitIdle();
+  EXPECT_FALSE(store.lastError());
+  EXPECT_GE(backend.checkpoints(), 1u);
+  store.Close();
+  SaveStoreOpening again = OpenChecked();
+  PrefStore reopened(std::move(again.backend));
+  EXPECT_EQ(reopened.GetInt("n"), 5000);
+  EXPECT_TRUE(reopened.GetString("big") == big(199)) << "the last value written";
 }
 
 TEST_F(SqlitePrefs, CommitBlockedByAnotherWriterFailsThenIsWrittenOnceTheLockIsFree) {

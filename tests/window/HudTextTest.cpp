@@ -1,0 +1,98 @@
+// Every label of the yard's interface fits its rectangle at its own size in
+// the font the window draws (no label needs the text rule's shrinking), in
+// the states the HUD takes, at the 1920 x 1080 reference.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/platform/Platform.h"
+#include "engine/ui/TextLayout.h"
+#include "engine/ui/UI.h"
+#include "engine/ui/UiDrawList.h"
+#include "scenes/SceneFixture.h"
+#include "tutorial/TutorialManager.h"
+#include "ui/UIManager.h"
+#include "window/Font.h"
+
+class HudText : public scenes_test::SceneTest {
+ protected:
+  void SetUp() override {
+    SceneTest::SetUp();
+    if (!font_.Load()) GTEST_SKIP() << "the DejaVu Sans font is missing (fonts-dejavu-core)";
+    world().platform().screen().width(1920);
+    world().platform().screen().height(1080);
+  }
+
+  // Each shown label's layout at the reference size, in the window's font.
+  void ExpectLabelsFit(const char* state) {
+    SCOPED_TRACE(state);
+    const window::FontMetrics metrics(font_, 1.f);
+    engine::TextLayout layout;
+    int checked = 0;
+    for (const engine::UiDrawItem& item : engine::BuildUiDrawList(world(), {1920, 1080})) {
+      if (item.kind != engine::UiItemKind::Text || item.alpha <= 0 || item.text->text().empty()) continue;
+      const engine::Text& t = *item.text;
+      engine::LayoutText(t.text(), static_cast<float>(t.fontSize()), item.rect.size(), metrics, layout);
+      EXPECT_TRUE(layout.fits && layout.fontSize == static_cast<float>(t.fontSize()))
+          << item.object->transform().parent()->gameObject().name() << "/" << item.object->name() << " \""
+          << t.text() << "\" at " << t.fontSize() << " in " << item.rect.width() << " x "
+          << item.rect.height() << " needs " << layout.fontSize;
+      ++checked;
+    }
+    EXPECT_GT(checked, 3);
+  }
+
+  window::Font font_;
+};
+
+TEST_F(HudText, TheTutorialsLabelsFit) {
+  world().prefs().SetFloat("Time", 12.f);
+  LoadTrellwick();
+  Frames(3);
+  for (int step = 0; step < 24; ++step) {  // every instruction the tutorial shows
+    ExpectLabelsFit(("tutorial step " + std::to_string(step)).c_str());
+    game::TutorialManager::instance->Continue();
+    Frames(1);
+  }
+}
+
+TEST_F(HudText, TheYardsTheRegistersAndThePanelsLabelsFit) {
+  world().prefs().SetInt("IsTutorial", 1);
+  world().prefs().SetFloat("Time", 12.f);
+  world().prefs().SetFloat("GymCash", 12345.5f);
+  LoadTrellwick();
+  Frames(3);
+  game::UIManager& hud = *game::UIManager::instance;
+  for (engine::Button* b : {hud.interactButton, hud.RepairButton, hud.DoorButton, hud.PlaceButton,
+                            hud.PickupButton, hud.DropButton, hud.BroomButton, hud.SprayButton})
+    b->gameObject().SetActive(true);
+  hud.showNotification("Reached New Level!");
+  ExpectLabelsFit("yard, every action button shown");
+  for (engine::Button* b : {hud.interactButton, hud.RepairButton, hud.DoorButton, hud.PlaceButton,
+                            hud.PickupButton, hud.DropButton, hud.BroomButton, hud.SprayButton})
+    b->gameObject().SetActive(false);
+  ASSERT_TRUE(StartTheRegister());
+  for (const char* tab : {"MembershipTab", "CatalogueTab", "AdvertsTab", "BillsTab"}) {
+    engine::GameObject* go = world().Find(tab);
+    ASSERT_NE(go, nullptr) << tab;
+    go->GetComponent<engine::Button>()->Click();
+    Frames(1);
+    ExpectLabelsFit(tab);
+  }
+  ASSERT_TRUE(hud.LeaveCounter->Click());
+  Frames(2);
+  hud.PauseGame();
+  Seconds(0.5);
+  ExpectLabelsFit("pause");
+  hud.ResumeGame();
+  Seconds(0.5);
+  ASSERT_TRUE(hud.TabletButton->Click());
+  Seconds(0.6);
+  for (const char* tab : {"TabletCatalogueTab", "TabletBillsTab", "TabletAdvertsTab", "TabletSettingsTab"}) {
+    engine::GameObject* go = world().Find(tab);
+    ASSERT_NE(go, nullptr) << tab;
+    go->GetComponent<engine::Button>()->Click();
+    Frames(1);
+    ExpectLabelsFit(tab);
+  }
+}
