@@ -48,15 +48,18 @@ void NativeAdCard(engine::Transform& canvas, SceneIndex& index) {
             kCardText);
   holder.advertiser = &UI::Label("Advertiser", t, Layout::At(anchor::TopLeft, {84, -16}, {290, 34}), "", 22,
                                  engine::TextAnchor::MiddleLeft, kCardText);
-  holder.headline = &UI::Label("Headline", t, Layout::At(anchor::Top, {0, -70}, {360, 50}), "", 32,
+  holder.headline = &UI::Label("Headline", t, Layout::At(anchor::Top, {0, -78}, {360, 50}), "", 32,
                                engine::TextAnchor::MiddleCenter, kCardText);
-  holder.body = &UI::Label("Body", t, Layout::At(anchor::Center, {0, 0}, {350, 80}), "", 22,
+  holder.body = &UI::Label("Body", t, Layout::At(anchor::Center, {0, -8}, {350, 64}), "", 24,
                            engine::TextAnchor::MiddleCenter, kCardText);
   holder.callToAction = &UI::Button("CallToAction", t, Layout::At(anchor::Bottom, {0, 45}, {240, 66}), "",
                                     palette::Secondary, 28);
   holder.content = &content;
   index.Add(holder.callToAction->gameObject().name(), holder.callToAction->gameObject());
   slot.AddComponent<pkg::Vantorix_NativeAdsHandler>().holder = &holder;
+  // Hidden until the handler shows it: under the low-memory stop it leaves
+  // the holder as it is, and no ad appears.
+  card.gameObject().SetActive(false);
 }
 
 }  // namespace

@@ -16,7 +16,8 @@ namespace {
 using UI = UiFactory;
 
 constexpr engine::Color kDim{0, 0, 0, 0.6f};
-constexpr engine::Color kStarOff{0.35f, 0.35f, 0.38f, 1};
+constexpr engine::Color kStarOff{0.5f, 0.5f, 0.55f, 1};
+constexpr engine::Color kDialog{0.1f, 0.11f, 0.14f, 1};  // opaque: nothing of the game shows through
 constexpr engine::Color kStarOn{1.f, 0.8f, 0.15f, 1};
 constexpr engine::Color kSheet{0.96f, 0.96f, 0.97f, 1};
 constexpr engine::Color kSheetText{0.12f, 0.12f, 0.14f, 1};
@@ -40,14 +41,27 @@ Stars StarRow(engine::Transform& panel, float y, float size = kStar) {
     const std::string n = std::to_string(i + 1);
     engine::Button& star =
         UI::Button("Star" + n, panel, Layout::At(anchor::Center, {x, y}, {size, size}), "", kStarOff);
-    star.GetComponent<engine::Image>()->sprite({"Star", kStarOff});
+    star.GetComponent<engine::Image>()->sprite({"Star", engine::Color::White()});
     engine::Image& lit = UI::Picture("Lit", star.transform(), Layout::Fill(), {"Star", kStarOn});
-    lit.color(kStarOn);
     lit.raycastTarget(false);
     row.buttons.push_back(&star);
     row.lit.push_back(&lit.gameObject());
   }
   return row;
+}
+
+// Five lit stars that only decorate (no buttons).
+std::vector<engine::GameObject*> DecorativeStars(engine::Transform& panel, float y, float size) {
+  std::vector<engine::GameObject*> stars;
+  const float step = size + kStarGap;
+  for (int i = 0; i < kStarCount; ++i) {
+    const float x = (static_cast<float>(i) - 2.f) * step;
+    engine::Image& star = UI::Picture("Star" + std::to_string(i + 1), panel,
+                                      Layout::At(anchor::Center, {x, y}, {size, size}), {"Star", kStarOn});
+    star.raycastTarget(false);
+    stars.push_back(&star.gameObject());
+  }
+  return stars;
 }
 
 engine::Button& CloseButton(engine::Transform& panel) {
@@ -62,7 +76,7 @@ struct PanelSpec {
 };
 
 engine::Image& DialogPanel(engine::Transform& parent, const PanelSpec& spec, const char* message) {
-  engine::Image& panel = UI::Panel(spec.name, parent, Layout::At(anchor::Center, {0, 0}, spec.size));
+  engine::Image& panel = UI::Panel(spec.name, parent, Layout::At(anchor::Center, {0, 0}, spec.size), kDialog);
   engine::Transform& p = panel.transform();
   UI::Label("Title", p, Layout::At(anchor::Top, {0, -80}, {spec.size.x - 200, 80}), "Enjoying Junkyard?", 48);
   UI::Label("Message", p,
@@ -99,9 +113,7 @@ engine::GameObject& ReviewButtonDialog(engine::Transform& parent, engine::GameOb
   engine::Image& panel = DialogPanel(parent, spec, "Would you leave us a review on the store?");
   engine::Transform& p = panel.transform();
   auto& rate = panel.gameObject().AddComponent<pkg::RateUSManagerType2>();
-  const Stars stars = StarRow(p, spec.portrait ? 60.f : 20.f, spec.portrait ? 80.f : 90.f);
-  for (std::size_t i = 0; i < stars.buttons.size(); ++i) stars.buttons[i]->interactable(false);
-  rate.filledStars = stars.lit;
+  rate.filledStars = DecorativeStars(p, spec.portrait ? 60.f : 20.f, spec.portrait ? 80.f : 90.f);
   rate.CloseBtn = &CloseButton(p);
   const float y = 90;
   if (spec.portrait) {
@@ -121,7 +133,7 @@ engine::GameObject& ReviewButtonDialog(engine::Transform& parent, engine::GameOb
 
 engine::GameObject& TrackingPanel(engine::Transform& parent, const char* name, engine::Vec2 size,
                                   engine::Button** ok) {
-  engine::Image& panel = UI::Panel(name, parent, Layout::At(anchor::Center, {0, 0}, size));
+  engine::Image& panel = UI::Panel(name, parent, Layout::At(anchor::Center, {0, 0}, size), kDialog);
   engine::Transform& p = panel.transform();
   UI::Label("Title", p, Layout::At(anchor::Top, {0, -80}, {size.x - 60, 80}), "Ads that fit you", 46);
   UI::Label("Message", p, Layout::At(anchor::Center, {0, 30}, {size.x - 80, 200}),

@@ -10,7 +10,7 @@ namespace sdk {
 namespace {
 // The sandbox's one advertiser.
 constexpr const char* kHeadline = "Scrap Metal Weekly";
-constexpr const char* kBody = "Prices for copper and steel, every Monday. Free to read.";
+constexpr const char* kBody = "Copper and steel prices, every Monday.";
 constexpr const char* kAdvertiser = "Sandbox advertiser";
 constexpr const char* kCallToAction = "Read now";
 }  // namespace
@@ -61,7 +61,7 @@ void NativeAdHolder::Fill() {
   if (body) body->text(kBody);
   if (advertiser) advertiser->text(kAdvertiser);
   if (callToAction)
-    if (engine::Text* label = callToAction->GetComponentInChildren<engine::Text>())
+    if (engine::Text* label = callToAction->GetComponentInChildren<engine::Text>(true))
       label->text(kCallToAction);
   if (placeholder) placeholder->SetActive(false);
   if (content) content->SetActive(true);

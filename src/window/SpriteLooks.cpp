@@ -14,7 +14,7 @@ struct Row {
 constexpr std::array kLooks{
     Row{"Mud", Look::Blob},       Row{"OilStain", Look::Blob},       Row{"Dirt", Look::Blob},
     Row{"Footprint", Look::Blob}, Row{"Logo", Look::Emblem},         Row{"Song", Look::Disc},
-    Row{"Finger", Look::Finger},  Row{"CrossHair", Look::CrossHair},
+    Row{"Finger", Look::Finger},  Row{"CrossHair", Look::CrossHair}, Row{"Star", Look::Star},
 };
 
 }  // namespace

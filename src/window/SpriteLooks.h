@@ -14,6 +14,7 @@ enum class Look {
   Disc,       // a filled circle (the song pictures, the crosshair's dot)
   Finger,     // the tutorial's pointing hand
   CrossHair,  // a small dot with a dark rim
+  Star,       // a five-pointed star (ratings)
 };
 
 // The look for a picture name (matched by prefix).

@@ -249,7 +249,9 @@ TEST_P(StoreOutcome, IsLoggedAndReportedByName) {
   EXPECT_EQ(Reviews().ShowRateUsDialog(), c.ticket);
   Seconds(4);
   EXPECT_EQ(Logged(c.line), 1u) << CapturedLog();
-  if (c.event) EXPECT_EQ(Events(c.event), 1u);
+  if (c.event) {
+    EXPECT_EQ(Events(c.event), 1u);
+  }
   EXPECT_FALSE(Store().sheetUp());
   EXPECT_TRUE(world().platform().application().focused());
 }
