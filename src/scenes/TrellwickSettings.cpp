@@ -10,6 +10,7 @@
 
 #include "engine/ui/UI.h"
 #include "scenes/Bindings.h"
+#include "scenes/HudLayout.h"
 #include "scenes/TrellwickBuilder.h"
 #include "scenes/UiFactory.h"
 #include "ui/UIManager.h"
@@ -73,11 +74,14 @@ void TrellwickBuilder::Settings() {
   BindSlider(hud.CamSensSlider, hud, [](UIManager& u, float v) { u.SetCamSensitivity(v); });
 
   // Beside the song pictures, and the links under the pause panel's buttons.
+  namespace pausing = hud_layout::pause_panel;
   if (ctx_.settingsPanel)
     RadioButton(ctx_, "RadioButton", ctx_.settingsPanel->transform(),
-                Layout::At(anchor::TopRight, {0, -480}, {260, 80}));
-  if (hud.PausePanel)
-    LinkButtons(ctx_, "", hud.PausePanel->transform(), anchor::Center, {-420, -200}, 120, {360, 90});
+                Layout::At(anchor::TopRight, {0, pausing::Radio.position.y}, pausing::kRadioButtonSize));
+  if (hud.PausePanel)  // in the column of the pause panel's buttons, under them
+    LinkButtons(ctx_, "", hud.PausePanel->transform(), anchor::Center,
+                {pausing::kButtonsX, pausing::kButtonsTop - 3 * pausing::kButtonsStep}, pausing::kButtonsStep,
+                pausing::kButtonSize);
 
   if (engine::GameObject* screen = ctx_.index->Find("TabletSettingsScreen")) {
     engine::Transform& s = screen->transform();

@@ -237,6 +237,7 @@ struct SaveCase {
   std::vector<std::string> lines;  // each in the error stream
   std::vector<std::string> moved;  // files moved aside: "from>to"
   std::function<void(const app_test::Table&)> check;
+  int status = 0;
 };
 void PrintTo(const SaveCase& c, std::ostream* os) { *os << c.name; }
 
@@ -274,6 +275,15 @@ const SaveCase kSaveCases[] = {
      {"set to 1", "day 1: "},
      {},
      Holds("Day", 2)},
+    // Repaired to the last day the game counts, which it cannot play on from.
+    {"DayBeyondCounting",
+     Rows("INSERT INTO prefs VALUES('Day', 0, 1000000000)"),
+     false,
+     {"saved \"Day\" held 1000000000, outside 1 to 10000000; set to 10000000",
+      "junkyard: the save is at day 10000000, the last day the game counts; --fresh starts a new game"},
+     {},
+     Holds("Day", 10000000),
+     1},
     {"HugeXp",
      Rows("INSERT INTO prefs VALUES('xp', 0, 2147483647)"),
      false,
@@ -360,7 +370,7 @@ TEST_P(DamagedSaveRun, SaysSoInOneLineAndRepairsOrMovesAsideNeverDeleting) {
   std::vector<std::string> args{"--days", "1", "--verbose"};
   if (!c.bot) args.push_back("--no-bot");
   const AppRun r = Run(dir, args);
-  EXPECT_EQ(r.status, 0) << r.err.substr(0, 3000);
+  EXPECT_EQ(r.status, c.status) << r.err.substr(0, 3000);
   const std::string all = r.out + r.err;
   for (const std::string& line : c.lines) {
     EXPECT_NE(all.find(line), std::string::npos) << line << "\n" << r.err.substr(0, 3000);
