@@ -5,11 +5,17 @@
 //   "Vantorix"  the package's canvas (drawn above every scene's, see
 //               engine/ui/Canvas.h) with the facade (Vantorix), the
 //               hand-over (OpenAdsManager), the interstitials
-//               (InterestitialsManager), the rewarded videos (RVManager) and
-//               the sandbox ads' view; its children: the quality adjuster's
-//               object, the rewarded interstitial's object (RVInterObj,
-//               inactive), the no-internet dialog (hidden), the sandbox ad
-//               panel (hidden) and the toast (hidden), in drawing order
+//               (InterestitialsManager), the rewarded videos (RVManager),
+//               the review manager (GooglePlayReviewManager), the sandbox
+//               store's screens (SandboxScreens) and the sandbox ads' view;
+//               its children: the quality adjuster's object (its
+//               ResolutionChanged halves the render scale), the rewarded
+//               interstitial's object (RVInterObj, inactive), the
+//               no-internet dialog, the rate-us dialog, the tracking
+//               dialogs, the store's review sheet and update screen, the
+//               sandbox ad panel and the toast (all hidden;
+//               PackageDialogs.h), in drawing order
+//   "PreemptANRs"  the ANR watchdog's starter, kept across scene loads
 // The package's build settings (scene names, ad-unit ids, the child-directed
 // tag) are set here, in PackageSettings.
 #include <string>
