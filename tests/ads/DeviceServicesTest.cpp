@@ -244,4 +244,22 @@ TEST_F(DeviceServices, TheAnrWatchdogStartsWithTheSplashAndOutlivesIt) {
   EXPECT_EQ(anr->gameObject().scene(), &world().scenes().persistentScene());
 }
 
+// The splash's adjuster acts on what the window draws: below 30 fps at a
+// re-check the 3D view is drawn at half the resolution, and at full again
+// only above 40.
+TEST_F(DeviceServices, TheDynamicResolutionHalvesTheViewBelowThirtyFramesAndGivesItBackAboveForty) {
+  StartedPackage();
+  Firebase().EnableQualityAdjuster = true;
+  const engine::QualitySettings& quality = world().platform().quality();
+  EXPECT_FLOAT_EQ(quality.resolutionScale(), 1.f);
+  struct Step {
+    double fps;
+    float scale;
+  };
+  for (const Step& s : {Step{25, 0.5f}, Step{38, 0.5f}, Step{45, 1.f}}) {
+    for (int i = 0; i < static_cast<int>(31 * s.fps); ++i) world().Step(1.0 / s.fps);
+    EXPECT_FLOAT_EQ(quality.resolutionScale(), s.scale) << s.fps << " fps";
+  }
+}
+
 }  // namespace
