@@ -13,9 +13,28 @@
 #include "support/TempDir.h"
 #include "window/Window.h"
 
+#ifdef __SANITIZE_ADDRESS__
+#include <sanitizer/lsan_interface.h>
+#endif
+
+namespace {
+
+// The GL driver and SDL leave allocations behind in libraries they unload at
+// exit, which the leak check reports without a name to tell them from ours
+// (as the window fixture says; the game's own code is leak-checked by its
+// suites): what the window's session allocates is not leak-checked here.
+struct DriverLeaksIgnored {
+#ifdef __SANITIZE_ADDRESS__
+  __lsan::ScopedDisabler disabled;
+#endif
+};
+
+}  // namespace
+
 TEST(WindowSave, AFailingWriteStopsTheGameWithTheHeadlessLine) {
   testing_support::TempDir dir("window-save");
   testing_support::FaultyVfs disk;
+  const DriverLeaksIgnored driver;
   app::WindowRun run;
   run.session.dataDir = dir.path();
   run.session.player = app::ScriptedPlayerFactory(1);
