@@ -34,7 +34,7 @@ struct DriverLeaksIgnored {
 TEST(WindowSave, AFailingWriteStopsTheGameWithTheHeadlessLine) {
   testing_support::TempDir dir("window-save");
   testing_support::FaultyVfs disk;
-  const DriverLeaksIgnored driver;
+  [[maybe_unused]] const DriverLeaksIgnored driver;
   app::WindowRun run;
   run.session.dataDir = dir.path();
   run.session.player = app::ScriptedPlayerFactory(1);
