@@ -67,8 +67,10 @@ TEST(PackageScreens, TheMenuShowsTheNativeAdCardAndTheStoreItsUpdateScreen) {
   ASSERT_NE(headline, nullptr);
   EXPECT_EQ(headline->value("text", ""), "Scrap Metal Weekly") << "the ad has not loaded into the card";
 
+  // A shot plays at a fixed step, so the yard and the store's answer come at
+  // the same frame every time (the screen is up from about frame 120).
   const Shot update = Shoot(
-      dir, "update", {"--bot", "--frames", "600", "--sandbox", engine::AssetPath("sandbox/update.json")});
+      dir, "update", {"--bot", "--frames", "240", "--sandbox", engine::AssetPath("sandbox/update.json")});
   ASSERT_EQ(update.run.status, 0) << update.run.output;
   ASSERT_TRUE(update.image);
   EXPECT_EQ(update.dump.value("scene", ""), "Trellwick");
