@@ -14,6 +14,7 @@
 #include "sdk/Device.h"
 #include "sdk/Sandbox.h"
 #include "services/FirebaseManager.h"
+#include "services/GooglePlayReviewManager.h"
 
 namespace pkg {
 
@@ -81,6 +82,10 @@ void Vantorix::Update() {
   if (StartFirebaseInitialization) {
     StartFirebaseInitialization = false;
     FirebaseManager::Instance().InitializeFirebase();
+  }
+  if (flg_openGoogleReviewDialog) {
+    flg_openGoogleReviewDialog = false;
+    if (GooglePlayReviewManager* reviews = GooglePlayReviewManager::Instance()) reviews->ShowRateUsDialog();
   }
   if (logLTV) {
     logLTV = false;
@@ -270,9 +275,14 @@ void Vantorix::initVantorix(sdk::MobileAds::AdPosition admobPosition, sdk::MaxSd
     classes.CallStatic("QualityControl", "start");
     log("QC Started");
   }
+  if (LowMemorySwitchOffAllows())
+    if (GooglePlayReviewManager* reviews = GooglePlayReviewManager::Instance()) reviews->loadData();
   runOnce = true;
   logEventWithStringValueParameter("SDKInfo", "Version", sdkVersion);
-  if (!EnableForceUpdate) log("App Update is Disabled.");
+  if (!EnableForceUpdate)
+    log("App Update is Disabled.");
+  else if (LowMemorySwitchOffAllows())
+    startCheckingForAnUpdate();
   SDKInitCallSent = true;
   AdsSDKInitialized = true;
   if (EnableBannerOnInit || bannerCalledBeforeInit) {

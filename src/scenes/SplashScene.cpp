@@ -7,6 +7,7 @@
 #include "ads/MaxBanners.h"
 #include "ads/NoInternetDialog.h"
 #include "ads/OpenAdsManager.h"
+#include "ads/PreemptANRs.h"
 #include "ads/RVManager.h"
 #include "ads/SandboxAdView.h"
 #include "ads/SandboxBannerView.h"
@@ -14,9 +15,12 @@
 #include "ads/Vantorix.h"
 #include "ads/Vantorix_AppsFlyer.h"
 #include "engine/object/World.h"
+#include "engine/platform/Platform.h"
 #include "engine/ui/UI.h"
+#include "scenes/PackageDialogs.h"
 #include "scenes/SceneIndex.h"
 #include "scenes/UiFactory.h"
+#include "services/GooglePlayReviewManager.h"
 #include "services/QualityAdjuster.h"
 #include "ui/Splash.h"
 
@@ -29,11 +33,12 @@ using UI = UiFactory;
 constexpr engine::Color kBackdrop{0.1f, 0.12f, 0.1f, 1};
 constexpr engine::Color kBarBack{0.2f, 0.2f, 0.22f, 1};
 constexpr engine::Color kDim{0, 0, 0, 0.6f};
-constexpr engine::Color kAdBackdrop{0.06f, 0.07f, 0.16f, 0.97f};
 constexpr engine::Color kOpenAdBackdrop{0.02f, 0.02f, 0.03f, 1};
 constexpr engine::Color kBannerColor{0.96f, 0.96f, 0.9f, 1};
 constexpr engine::Color kBannerTitle{0.08f, 0.1f, 0.16f, 1};
 constexpr engine::Color kBannerDetail{0.25f, 0.28f, 0.36f, 1};
+constexpr engine::Color kAdBackdrop{0.06f, 0.07f, 0.16f, 1};
+constexpr float kLowResolutionScale = 0.5f;  // of the back buffer, while the frame rate is low
 
 // One panel of the no-internet dialog, with its two buttons.
 engine::GameObject& DialogPanel(const char* name, engine::Transform& parent, engine::Vec2 size,
@@ -123,8 +128,15 @@ engine::GameObject& BuildPackageObject(const PackageSettings& settings) {
   facade.ItunesID = settings.storeId;
   facade.EnableByteBrew = settings.enableByteBrew;
 
+  root.AddComponent<pkg::GooglePlayReviewManager>();
+
   engine::GameObject& adjuster = engine::CreateObject("QualityAdjuster", &r);
-  adjuster.AddComponent<pkg::QualityAdjuster>();
+  auto& quality = adjuster.AddComponent<pkg::QualityAdjuster>();
+  // The dynamic resolution: the window draws the 3D view at half the back
+  // buffer's resolution while a lower one is wanted.
+  quality.ResolutionChanged = [](bool lower) {
+    engine::platform().quality().resolutionScale(lower ? kLowResolutionScale : 1.f);
+  };
   facade.QualityAdjusterObj = &adjuster;
 
   // Attribution and game analytics: activated when the main menu is released.
@@ -161,6 +173,10 @@ engine::GameObject& BuildPackageObject(const PackageSettings& settings) {
   dim.gameObject().SetActive(false);
   facade.NoInternetDialog = &dim.gameObject();
 
+  BuildRateUsDialog(r, facade);
+  BuildTrackingDialogs(r);
+  BuildSandboxScreens(root);
+  // The sandbox networks' ad, over every dialog and screen of the package.
   AdPanel(r, root.AddComponent<pkg::SandboxAdView>());
 
   // The toast: a strip near the bottom that lets presses through.
@@ -193,7 +209,10 @@ void BuildSplash(engine::Scene&) {
 
   // The package's object is made once a run: a later visit of the splash
   // (there is none in the game) would find it alive.
-  if (!pkg::Vantorix::Instance()) BuildPackageObject();
+  if (!pkg::Vantorix::Instance()) {
+    BuildPackageObject();
+    engine::CreateObject("PreemptANRs").AddComponent<pkg::PreemptANRs>();
+  }
 }
 
 }  // namespace game::scenes

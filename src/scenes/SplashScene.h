@@ -6,15 +6,20 @@
 //               engine/ui/Canvas.h) with the facade (Vantorix), the
 //               hand-over and app-open ads (OpenAdsManager), the
 //               interstitials (InterestitialsManager), the rewarded videos
-//               (RVManager), the banners (AdmobBanners, MaxBanners) and the
-//               sandbox ads' views; its children: the quality adjuster's
-//               object, the attribution and game-analytics objects
-//               (AppsFlyerObj, ByteBrewHelperObj, inactive until the menu's
-//               release), the rewarded interstitial's object (RVInterObj,
-//               inactive), the sandbox banner strips (hidden), the app-open
-//               backdrop (OpenAdBG, hidden), the no-internet dialog
-//               (hidden), the sandbox ad panel (hidden) and the toast
-//               (hidden), in drawing order
+//               (RVManager), the banners (AdmobBanners, MaxBanners), the
+//               review manager (GooglePlayReviewManager), the sandbox
+//               store's screens (SandboxScreens) and the sandbox ads' views;
+//               its children: the quality adjuster's object (its
+//               ResolutionChanged halves the render scale), the attribution
+//               and game-analytics objects (AppsFlyerObj, ByteBrewHelperObj,
+//               inactive until the menu's release), the rewarded
+//               interstitial's object (RVInterObj, inactive), the sandbox
+//               banner strips, the app-open backdrop (OpenAdBG), the
+//               no-internet dialog, the rate-us dialog, the tracking
+//               dialogs, the store's review sheet and update screen, the
+//               sandbox ad panel and the toast (all hidden;
+//               PackageDialogs.h), in drawing order
+//   "PreemptANRs"  the ANR watchdog's starter, kept across scene loads
 // The package's build settings (scene names, ad-unit ids, the child-directed
 // tag) are set here, in PackageSettings.
 #include <string>

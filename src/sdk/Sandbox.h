@@ -18,6 +18,9 @@
 //     (calls made earlier first when two fall due together), each in its
 //     delivery mode; then it writes the analytics record's new lines at most
 //     once a second. With nothing due it costs two comparisons.
+//     The store's update screen counts its download frames there too, and
+//     a profile's device raises the system's low-memory warning there once
+//     its moment has come.
 //  4. Offline (the option, or a profile with "reachable": false) sets the
 //     device's network reachability off; the sandbox never turns it on, so a
 //     test's own setting stands.
@@ -52,6 +55,11 @@ class BannerBoard;
 class AppsFlyer;
 class ByteBrew;
 class PlatformClasses;
+class Review;
+class AppUpdate;
+class Notifications;
+class NativeAds;
+class Tracking;
 
 struct SandboxOptions {
   std::uint64_t seed = 1;  // the sandbox's own random source
@@ -106,6 +114,11 @@ class Sandbox : public engine::WorldExtension {
   AppsFlyer& appsFlyer() { return *appsFlyer_; }
   ByteBrew& byteBrew() { return *byteBrew_; }
   PlatformClasses& platformClasses() { return *platformClasses_; }
+  Review& review() { return *review_; }
+  AppUpdate& appUpdate() { return *appUpdate_; }
+  Notifications& notifications() { return *notifications_; }
+  NativeAds& nativeAds() { return *nativeAds_; }
+  Tracking& tracking() { return *tracking_; }
 
   void OnFrameBegin() override;
 
@@ -138,6 +151,12 @@ class Sandbox : public engine::WorldExtension {
   std::unique_ptr<AppsFlyer> appsFlyer_;
   std::unique_ptr<ByteBrew> byteBrew_;
   std::unique_ptr<PlatformClasses> platformClasses_;
+  std::unique_ptr<Review> review_;
+  std::unique_ptr<AppUpdate> appUpdate_;
+  std::unique_ptr<Notifications> notifications_;
+  std::unique_ptr<NativeAds> nativeAds_;
+  std::unique_ptr<Tracking> tracking_;
+  bool lowMemoryRaised_ = false;
 };
 
 }  // namespace sdk

@@ -16,7 +16,8 @@
 //  5. the screenshot and the UI dump on the last frame, then the swap; the
 //     frame rate setting caps the loop (no cap while counting frames)
 // The run ends when the game quits (the menu's Exit), the window is closed,
-// or the counted frames are done; the save is then closed.
+// the counted frames are done, or a write of the save fails (seen the frame
+// after the flush that made it); the save is then closed.
 #include <chrono>
 #include <iosfwd>
 #include <memory>
@@ -58,6 +59,10 @@ class Session {
   long long frame() const;
   // glFinish after each phase, so each phase's time is its own (benchmarks).
   void finishPhases(bool on) { finishPhases_ = on; }
+  // The next frame drawn is also written to `png` (before its swap), and the
+  // widgets drawn to `json` when given: pictures of moments the run's own
+  // --screenshot (its last frame) cannot show. An unwritable file is skipped.
+  void ShotNextFrame(std::string png, std::string json = "");
 
  private:
   struct Impl;

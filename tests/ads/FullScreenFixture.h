@@ -51,8 +51,7 @@ class FullScreenTest : public PackageTest {
     StartSplash();
     RunUntilMenu();
     ASSERT_TRUE(MenuUp()) << CapturedLog();
-    Facade().initVantorix(sdk::MobileAds::AdPosition::Bottom, sdk::MaxSdk::BannerPosition::BottomCenter,
-                          false);
+    InitPackage();
     Frames(3);  // the first loads answer
   }
 

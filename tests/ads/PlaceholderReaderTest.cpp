@@ -6,6 +6,7 @@
 #include "ads/PackageFixture.h"
 #include "ads/PlaceholderConfig.h"
 #include "scenes/SceneFixture.h"
+#include "services/GooglePlayReviewManager.h"
 
 namespace {
 
@@ -204,7 +205,6 @@ TEST_F(Placeholders, AShippedDocumentThatCannotBeUsedChangesNothingAndSaysSo) {
 
 TEST(ConfigCopy, RowsFollowTheDocumentedOrders) {
   using V = std::vector<std::string_view>;
-  // The review manager's rows join with that component.
   EXPECT_EQ(pkg::CopyKeys(pkg::CopyOrder::Local), (V{"SDKEnableLogs",
                                                      "SDKDoubleBannerAds",
                                                      "SDKEnableQualityControl",
@@ -212,12 +212,14 @@ TEST(ConfigCopy, RowsFollowTheDocumentedOrders) {
                                                      "SDKEnableFirebaseLogs",
                                                      "SDKmaxWaitToShowOpenAd",
                                                      "UserReviewLevelNo",
+                                                     "ReviewDialogType",
                                                      "EnableNativeAds",
                                                      "EnableQualityAdjuster",
                                                      "DisableSDKOnLowMemory",
                                                      "SendRevDataToBB",
                                                      "SDKTestMode",
                                                      "SDKEnableNoInternetCheck",
+                                                     "SDKEnableInAppReview",
                                                      "LogAFExtraEvents",
                                                      "LogAdRequests",
                                                      "LogBannerAdData",
@@ -227,29 +229,15 @@ TEST(ConfigCopy, RowsFollowTheDocumentedOrders) {
                                                      "Configs.SimpleBanner.ExpandableBanner",
                                                      "OpenAds.PreLoadOpenAd",
                                                      "SDKEnableForceUpdate"}));
-  EXPECT_EQ(pkg::CopyKeys(pkg::CopyOrder::Remote), (V{"SDKEnableLogs",
-                                                      "SDKDoubleBannerAds",
-                                                      "SDKEnableQualityControl",
-                                                      "SDK_adTimerInter",
-                                                      "SDKEnableFirebaseLogs",
-                                                      "SDKmaxWaitToShowOpenAd",
-                                                      "UserReviewLevelNo",
-                                                      "SDKTestMode",
-                                                      "SDKEnableNoInternetCheck",
-                                                      "LogAFExtraEvents",
-                                                      "LogAdRequests",
-                                                      "LogBannerAdData",
-                                                      "SDKEnableAdBreak",
-                                                      "SDKAdBreakTimer",
-                                                      "byPassCutomRateUsDialog",
-                                                      "EnableNativeAds",
-                                                      "EnableQualityAdjuster",
-                                                      "DisableSDKOnLowMemory",
-                                                      "SendRevDataToBB",
-                                                      "Configs.SimpleBanner.ExpandableBanner",
-                                                      "OpenAds.PreLoadOpenAd",
-                                                      "ScreenNeverSleep",
-                                                      "SDKEnableForceUpdate"}));
+  EXPECT_EQ(pkg::CopyKeys(pkg::CopyOrder::Remote),
+            (V{"SDKEnableLogs",           "SDKDoubleBannerAds",    "SDKEnableQualityControl",
+               "SDK_adTimerInter",        "SDKEnableFirebaseLogs", "SDKmaxWaitToShowOpenAd",
+               "UserReviewLevelNo",       "SDKTestMode",           "SDKEnableNoInternetCheck",
+               "SDKEnableInAppReview",    "LogAFExtraEvents",      "LogAdRequests",
+               "LogBannerAdData",         "SDKEnableAdBreak",      "SDKAdBreakTimer",
+               "byPassCutomRateUsDialog", "ReviewDialogType",      "EnableNativeAds",
+               "EnableQualityAdjuster",   "DisableSDKOnLowMemory", "SendRevDataToBB",
+               "Configs.SimpleBanner.ExpandableBanner", "OpenAds.PreLoadOpenAd",   "ScreenNeverSleep",      "SDKEnableForceUpdate"}));
 }
 
 // Every member of the remote document lands where it belongs, and the
@@ -297,6 +285,9 @@ TEST_F(Placeholders, RemoteConfigurationCopiesEverySettingAndSumsThemUpInOneLine
               f.logBannerAdData);
   EXPECT_FALSE(f.logAdRequests);
   EXPECT_FALSE(HandOver().preLoadOpenAd);
+  ASSERT_NE(pkg::GooglePlayReviewManager::Instance(), nullptr);
+  EXPECT_FALSE(pkg::GooglePlayReviewManager::Instance()->EnableInAppReview);
+  EXPECT_EQ(pkg::GooglePlayReviewManager::Instance()->ReviewDialogType, 4);
   EXPECT_EQ(world().platform().screen().sleepTimeout(), engine::SleepTimeout::NeverSleep);
   EXPECT_EQ(world().prefs().GetInt("EnableNoInternetCheck", -1), 0);
   EXPECT_EQ(v.AdmobInterID, sdk::MobileAds::kTestInterstitialId);  // test mode

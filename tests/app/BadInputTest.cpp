@@ -495,6 +495,10 @@ TEST_F(BadInput, AKillDuringFastPlayLosesAtMostTheLastSecond) {
   ASSERT_NE(played, MAP_FAILED);
   constexpr float kHoursPerSecond = 24.f / 48.f;  // the short days of the fixture
   constexpr float kAllowed = (1.f + 2.f / 60.f) * kHoursPerSecond;
+  // Until the clock's first write (the splash and the menu play first, and a
+  // kill may come during them) the game's hour is the yard's opening hour,
+  // for the frames reported as for the save.
+  const float opening = static_cast<float>(app_test::kShortDays["ShopOpenTime"].get<int>());
   std::uint32_t x = 7;
   float worst = 0;
   for (int kill = 0; kill < 20; ++kill) {
@@ -505,8 +509,8 @@ TEST_F(BadInput, AKillDuringFastPlayLosesAtMostTheLastSecond) {
       app::HeadlessRun run;
       run.days = 100000;
       run.dataDir = dir;
-      run.onFrame = [played](engine::World& w) {
-        played->store(Pack(w.prefs().GetInt("Day", 1), w.prefs().GetFloat("Time", 0)));
+      run.onFrame = [played, opening](engine::World& w) {
+        played->store(Pack(w.prefs().GetInt("Day", 1), w.prefs().GetFloat("Time", opening)));
       };
       std::ostringstream out, err;
       ::_exit(app::RunHeadless(run, out, err) == 0 ? 0 : 3);
@@ -522,10 +526,7 @@ TEST_F(BadInput, AKillDuringFastPlayLosesAtMostTheLastSecond) {
     if (last == 0) continue;  // killed before its first frame
     const app_test::Table saved = app_test::ReadSave(dir);
     const int savedDay = saved.count("Day") ? saved.at("Day").i : 1;
-    // Before its first write the clock stands at the yard's opening hour.
-    const float savedHours = saved.count("Time")
-                                 ? saved.at("Time").f
-                                 : static_cast<float>(app_test::kShortDays["ShopOpenTime"].get<int>());
+    const float savedHours = saved.count("Time") ? saved.at("Time").f : opening;
     const int day = static_cast<int>(last >> 32);
     const float hours = std::bit_cast<float>(static_cast<std::uint32_t>(last));
     const float lost = Played(day, hours) - Played(savedDay, savedHours);

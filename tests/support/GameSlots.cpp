@@ -12,6 +12,7 @@
 #include "player/GarbageHandler.h"
 #include "player/PlayerManager.h"
 #include "player/ToolHandler.h"
+#include "services/GooglePlayReviewManager.h"
 #include "services/QualityAdjuster.h"
 #include "store/CashCounterManager.h"
 #include "store/LevelUpManager.h"
@@ -62,6 +63,8 @@ const Slot kSlots[] = {
      [] { return static_cast<const void*>(pkg::Vantorix_AppsFlyer::Registered()); }},
     {"QualityAdjuster::Instance",
      [] { return static_cast<const void*>(pkg::QualityAdjuster::Registered()); }},
+    {"GooglePlayReviewManager::Instance",
+     [] { return static_cast<const void*>(pkg::GooglePlayReviewManager::Registered()); }},
 };
 
 const bool kRegistered = [] {
