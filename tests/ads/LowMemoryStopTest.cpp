@@ -99,7 +99,7 @@ const StopRow kRows[] = {
      },
      [](LowMemoryStop& t) { return t.Services().appUpdate().infoRequests() > 0; }},
     {"OpenAdsManager.LoadOpenAds", [](LowMemoryStop& t) { t.HandOver().LoadOpenAds(false); },
-     [](LowMemoryStop& t) { return t.LoggedContaining("App-open ad units are not part of this build") > 0; }},
+     [](LowMemoryStop& t) { return t.LoggedContaining("Loading Admob OpenAds!") > 0; }},
 };
 
 TEST_P(LowMemoryStop, OnlyLogsOnAPoorPhoneWithTheStopArmed) {

@@ -35,6 +35,8 @@ nlohmann::json OpenAdsPatch(const OpenAdConfig& c) {
   patch["BannerAds"] = {
       {"SimpleBanner", {{"Enabled", true}, {"Network", c.network}, {"StartFromSession", 0}}},
       {"MedRect", {{"Enabled", true}, {"Network", c.network}, {"StartFromSession", 0}}}};
+  // No store update check: its screens hold the open-ad pause for a while.
+  patch["Configs"]["Config"]["SDKEnableForceUpdate"] = false;
   return patch;
 }
 
