@@ -189,6 +189,9 @@ TEST_P(ResumeRule, AReturnShowsAResumeAdOnlyWhenTheRuleHolds) {
     CloseOpenAd();
     EXPECT_FALSE(BackdropUp());
     EXPECT_NEAR(UtcNow() - Facade().lastAdShownTime, 0, 0.5);  // outside the splash: now
+    // The focus the closed ad gives back is a return too: it starts no second ad.
+    Frames(5);
+    EXPECT_EQ(Screen().opened(), 1);
   } else {
     EXPECT_FALSE(BackdropUp());
   }
@@ -213,6 +216,20 @@ TEST_F(OpenAds, TheFirstFocusReportOfTheRunIsIgnoredEvenWhenItIsAReturn) {
   EXPECT_FALSE(OpenAdUp());
   LeaveAndReturn(100);
   EXPECT_TRUE(OpenAdUp()) << "a later return counts";
+}
+
+// The sandbox screen gives the focus back before the network's close comes:
+// that return (while the ad is still on screen) starts nothing.
+TEST_F(OpenAds, TheReturnAClosingAdGivesBackStartsNoOtherLoad) {
+  InMenu({});
+  LeaveAndReturn(100);
+  ASSERT_TRUE(OpenAdUp());
+  CloseOpenAd();
+  Seconds(2);
+  EXPECT_EQ(Services().admob().loadsRequested(Facade().AdmobOpenAdID), 1);
+  EXPECT_EQ(Screen().opened(), 1);
+  EXPECT_FALSE(BackdropUp());
+  EXPECT_FALSE(HandOver().isShowingOpenAd);
 }
 
 TEST_F(OpenAds, AReturnWhileThePauseHoldsEndsThePause15SecondsLater) {
