@@ -9,8 +9,8 @@
 // parts that drive HUD widgets (the counter, the levels), and the tutorial
 // (a later area) after all of them. Otherwise order matters only where an
 // area uses what an earlier one made:
-//  1. Managers  the manager object: Recycling_Manager, TimeManager, SfxManager
-//               (store and clock first)
+//  1. Managers  the manager object: StoreStats, Recycling_Manager, TimeManager,
+//               SfxManager (the day statistics, the store and the clock first)
 //  2. RegisterScreen  the register's screen canvas, a root made before the HUD
 //               so the HUD draws over it
 //  3. Hud       the HUD root with UIManager, both canvases and every widget
@@ -87,6 +87,8 @@ class ToolHandler;
 class TabletHandler;
 class BillsHandler;
 class MarketingManager;
+class StoreStats;
+class DayReport;
 }  // namespace game
 
 namespace game::scenes {
@@ -110,6 +112,7 @@ struct TrellwickContext {
   SceneIndex* index = nullptr;
 
   engine::GameObject* managers = nullptr;  // the store, clock and sound components
+  StoreStats* stats = nullptr;
   Recycling_Manager* store = nullptr;
   TimeManager* clock = nullptr;
   SfxManager* sfx = nullptr;

@@ -216,7 +216,7 @@ void CashCounterManager::SelectSubsciption(int i) {
     Customer* head = CustomerQueue.front();
     CustomerQueue.erase(CustomerQueue.begin());
     if (head) head->CustomerDone(kWrongAnswerLeaveSeconds);
-    if (head) StoreStats::TurnedAway();
+    if (head) StoreStats::TurnedAway(TurnedAwayReason::WrongAnswer);
     Play(&SfxManager::error);
     engine::platform().device().Vibrate();
     Show(PopUpMessage, false);
@@ -230,7 +230,7 @@ void CashCounterManager::SelectSubsciption(int i) {
   if (LevelUpManager* levels = LevelUpManager::instance) levels->Xp(levels->Xp() + kSalePoints);
   Play(&SfxManager::typing);
   Recycling_Manager::Cash(Recycling_Manager::Cash() + price);
-  StoreStats::Served();
+  StoreStats::Sold(static_cast<SubscriptionType>(i));
   ClearCustomer();
 }
 
