@@ -30,6 +30,7 @@
 #include "tutorial/TutorialManager.h"
 #include "ui/BillItem.h"
 #include "ui/BillsHandler.h"
+#include "ui/DayReport.h"
 #include "ui/MainMenu.h"
 #include "ui/MarketingManager.h"
 #include "ui/ShopItem.h"
@@ -576,7 +577,11 @@ void ScriptedPlayer::Update() {
   if (tasks_.empty()) {
     ++counts_.plans;
     game::Recycling_Manager* store = game::Recycling_Manager::instance;
-    if (store && store->IsTutorial && game::TutorialManager::instance)
+    if (const game::DayReport* report = game::DayReport::instance; report && report->reportShown()) {
+      // Read, then closed with its one press.
+      Add(PressNamed("DayReportClose"));
+      ++counts_.reportsClosed;
+    } else if (store && store->IsTutorial && game::TutorialManager::instance)
       PlanTutorial();
     else
       PlanStore();

@@ -15,6 +15,8 @@
 //  2. The gameplay scene is loaded (and its Loading overlay is gone): a paused
 //     game is resumed first; then the task in hand advances one frame. When
 //     none is left, the next plan is made from what the game shows:
+//       day report shown   close it (it stays up until closed; a task it
+//                          covers a button of fails and makes way for this)
 //       tutorial running   the plan of the step the tutorial stands at
 //                          (kTutorialPlans, one row per TutorialStep), after
 //                          waiting for the camera guidance to let go
@@ -96,6 +98,7 @@ class ScriptedPlayer : public engine::Component {
     int purchases = 0;       // stations chosen to buy
     int billboards = 0;      // billboards chosen to place
     int billsPaid = 0;       // bills chosen to pay
+    int reportsClosed = 0;   // day reports closed
   };
   const Counts& counts() const { return counts_; }
   // The name of the task in hand ("" when idle); for the log and overlays.

@@ -52,6 +52,8 @@
 // 23. Purchases the purchase panel's close button; the panel is moved to draw
 //               over the tablet's lists (after 19-22)
 // 24. Settings  the settings controls bound to the HUD, the radio and links
+//     Report    the tablet's Stats screen of the day report (the report's
+//               panel and DayReport are made by the Hud, 3)
 // 25. Tutorial  TutorialManager (last: its start-up follows the store's and
 //               the mess field's) with the practice mess, pointers, hints,
 //               fingers, the banner and the door zone; it finds nearly all it
@@ -142,6 +144,7 @@ struct TrellwickContext {
   engine::Camera* playerCamera = nullptr;
   ToolHandler* toolBelt = nullptr;  // on the body
   TabletHandler* tablet = nullptr;  // on the HUD root
+  DayReport* report = nullptr;      // on the HUD root
 
   // Adds to the scene index (the object's name unless a key is given).
   engine::GameObject& Keep(engine::GameObject& go, std::string key = {});
@@ -155,6 +158,10 @@ struct TrellwickContext {
 // The level bar and its texts on the main canvas; Hud makes them in its draw
 // order (before the loading cover), Levels wires them.
 void LevelHud(TrellwickContext& ctx);
+// The day report's panel, and DayReport on the HUD root; Hud makes them in
+// its draw order (under the panels that may open over it), Report adds the
+// tablet's Stats screen.
+void DayReportHud(TrellwickContext& ctx);
 
 class TrellwickBuilder {
  public:
@@ -188,6 +195,7 @@ class TrellwickBuilder {
   void Billboards();
   void Purchases();
   void Settings();
+  void Report();
   void Tutorial();
   void Package();
 

@@ -298,6 +298,7 @@ void MainCanvas(TrellwickContext& ctx, UIManager& hud) {
   hud.NotEnoughCashError = &cashError.gameObject();
 
   LevelHud(ctx);
+  DayReportHud(ctx);
   PurchasePanel(ctx, hud);
   PausePanel(ctx, hud);
   RenamePanel(ctx, hud);
