@@ -182,7 +182,9 @@ void ScriptedPlayer::DragLook(float yawDegrees, float pitchDegrees) {
   const float yaw = std::clamp(yawDegrees, -kMaxTurnPerFrame, kMaxTurnPerFrame);
   const float pitch = std::clamp(pitchDegrees, -kMaxTurnPerFrame, kMaxTurnPerFrame);
   const float sx = std::max(look_->sensitivityX, 0.01f), sy = std::max(look_->sensitivityY, 0.01f);
-  const Vec2 delta{yaw / (sx * perPixel), pitch / (sy * perPixel)};
+  // A player who inverted the look drags the other way to look up.
+  const float up = look_->invertY ? -1.f : 1.f;
+  const Vec2 delta{yaw / (sx * perPixel), up * pitch / (sy * perPixel)};
   if (!area.Contains(padFinger_ + delta)) padFinger_ = area.center();
   padFinger_ += delta;
   pad_->OnDrag({padFinger_, delta, kPadFinger});

@@ -148,7 +148,7 @@ void PausePanel(TrellwickContext& ctx, UIManager& hud) {
   // Settings: the controls are plain widgets here; the settings component
   // binds them.
   engine::GameObject& settings =
-      ctx.Keep(UI::Box("Settings", p, Layout::At(anchor::Center, {260, 0}, {800, 640})));
+      ctx.Keep(UI::Box("Settings", p, Layout::At(anchor::Center, {260, 0}, {800, 730})));
   ctx.settingsPanel = &settings;
   engine::Transform& s = settings.transform();
   struct SliderRow {
@@ -174,9 +174,16 @@ void PausePanel(TrellwickContext& ctx, UIManager& hud) {
   hud.FrameRateSlider = ctx.index->Get<engine::Slider>("FrameRateSlider");
   hud.ShadowsSlider = ctx.index->Get<engine::Slider>("ShadowsSlider");
   hud.CamSensSlider = ctx.index->Get<engine::Slider>("CamSensSlider");
+  // The invert-look toggle, a row of its own under the sliders (the
+  // settings component binds it).
+  const float toggleY = -20.f - 90.f * static_cast<float>(kRows.size());
+  UI::Label("InvertLookRowLabel", s, Layout::At(anchor::TopLeft, {0, toggleY}, {260, 70}), "Vertical look",
+            28, engine::TextAnchor::MiddleLeft);
+  ctx.Keep(UI::Button("InvertLookButton", s, Layout::At(anchor::TopRight, {0, toggleY - 5}, {500, 60}),
+                      "Invert look: Off", palette::Secondary));
 
   engine::GameObject& radio =
-      ctx.Keep(UI::Box("MusicOptions", s, Layout::At(anchor::TopLeft, {0, -480}, {800, 80})));
+      ctx.Keep(UI::Box("MusicOptions", s, Layout::At(anchor::TopLeft, {0, -570}, {800, 80})));
   hud.musicOptions.clear();
   for (std::size_t i = 0; i < kSongPictures.size(); ++i)
     hud.musicOptions.push_back(
