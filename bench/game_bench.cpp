@@ -26,7 +26,7 @@
 //                               the process, which bakes the navigation mesh
 // Every frame benchmark reports `allocs_per_frame`: heap allocations of the
 // whole program per measured frame (the scripted player's included where it
-// plays).
+// plays), and `allocating_frames`, the share of frames that allocated at all.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
@@ -53,14 +53,21 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Frames of `w` stepped inside the benchmark loop, with the allocations they made.
+// Frames of `w` stepped inside the benchmark loop, with the allocations they
+// made and the share of frames that made any (a customer starting an
+// activity allocates; a steady frame must not).
 void MeasureFrames(benchmark::State& state, engine::World& w) {
   const long long before = bench::Allocations();
-  for (auto _ : state) w.Step();
+  long long allocating = 0;
+  for (auto _ : state) {
+    const long long at = bench::Allocations();
+    w.Step();
+    allocating += bench::Allocations() != at ? 1 : 0;
+  }
   const long long made = bench::Allocations() - before;
-  state.counters["allocs_per_frame"] =
-      static_cast<double>(made) /
-      static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+  const auto frames = static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+  state.counters["allocs_per_frame"] = static_cast<double>(made) / frames;
+  state.counters["allocating_frames"] = static_cast<double>(allocating) / frames;
   state.counters["components"] = static_cast<double>(w.componentRegistry().size());
   state.counters["updating"] = static_cast<double>(w.updatingComponents());
   if (const game::Recycling_Manager* store = game::Recycling_Manager::instance) {

@@ -112,8 +112,13 @@ Session PlaySession(const HeadlessRun& run, std::ostream& err) {
   engine::World& w = *world;
   // Through its range, as the HUD reads it: a damaged save cannot make the
   // day 0, negative or too large to count on from.
-  const auto savedDay = [] { return game::SavedInt(kDayKey, 1, 1, game::kMaxDay); };
-  const int day = savedDay();
+  const int day = game::SavedInt(kDayKey, 1, 1, game::kMaxDay);
+  if (day >= game::kMaxDay) {
+    // Its day change could not be counted.
+    err << "junkyard: the save is at day " << day
+        << ", the last day the game counts; --fresh starts a new game\n";
+    return s;
+  }
 
   engine::Application& app = w.platform().application();
   bool failed = false;
@@ -132,7 +137,9 @@ Session PlaySession(const HeadlessRun& run, std::ostream& err) {
   }
   long long frames = 0;
   std::optional<std::string> writeError;
-  while (!failed && !app.quitRequested() && savedDay() <= day) {
+  // The day is over when the saved number moves on, even past the range
+  // (the next session reads it back into it).
+  while (!failed && !app.quitRequested() && w.prefs().GetInt(kDayKey, 1) <= day) {
     if (frames >= CapFrames(w)) {
       err << "junkyard: day " << day << " did not end within " << frames << " frames (two in-game days)";
       if (!run.player && w.prefs().GetInt(kTutorialKey, 0) == 0)
@@ -152,7 +159,7 @@ Session PlaySession(const HeadlessRun& run, std::ostream& err) {
     }
   }
   s.failed = failed;
-  s.dayOver = savedDay() > day;
+  s.dayOver = w.prefs().GetInt(kDayKey, 1) > day;
   s.quit = app.quitRequested();
   s.line = ReadLine(w.prefs(), day);
 

@@ -26,6 +26,8 @@
 // A session ends the run early:
 //   day not over within two in-game days of frames   error line, status 1
 //   the save cannot be opened or written             error line, status 1
+//     (a failing write is seen one frame after the flush that made it)
+//   the save is at kMaxDay, the last day counted     error line, status 1
 //   the main menu not up within kSplashCapSeconds    error line, status 1
 //   the menu has no Play button to press             error line, status 1
 //   the application asked to quit (the menu's Exit)  notice, summary, status 0

@@ -113,7 +113,10 @@ void TrellwickBuilder::RegisterScreen() {
       UI::Label("Label", lock.transform(), Layout::Fill(), "Locked", 32);
     }
   }
-  engine::Image& waiting = ctx_.Keep(UI::Panel("WaitingScreen", members, Layout::Fill(), palette::Panel));
+  // Opaque: the answers it hides must not show through while nobody asks.
+  engine::Color cover = palette::Panel;
+  cover.a = 1;
+  engine::Image& waiting = ctx_.Keep(UI::Panel("WaitingScreen", members, Layout::Fill(), cover));
   ctx_.Keep(UI::Label("NextCustomerTimer", waiting.transform(), Layout::Fill(20), "", 40));
 
   constexpr std::array kFooter{std::array{"SkipWaitBtn", "Skip the wait"},

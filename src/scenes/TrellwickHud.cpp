@@ -41,16 +41,10 @@ constexpr std::array kLogos{
 };
 constexpr std::array kSongPictures{"Song1", "Song2", "Song3"};
 
-// A contextual action button of the bottom-right cluster: column from the
-// right and row from the bottom, 200 px apart.
+// A contextual action button of the bottom-right cluster (HudLayout.h).
 engine::Button& ActionButton(TrellwickContext& ctx, engine::Transform& parent, const char* name,
                              const char* label, int column, int row, bool shown) {
-  engine::Button& b = UI::Button(
-      name, parent,
-      Layout::At(anchor::BottomRight,
-                 {-60.f - 200.f * static_cast<float>(column), 60.f + 140.f * static_cast<float>(row)},
-                 {180, 110}),
-      label);
+  engine::Button& b = UI::Button(name, parent, hud_layout::action_buttons::At(column, row), label);
   b.gameObject().SetActive(shown);
   return ctx.Keep(b);
 }
@@ -58,6 +52,7 @@ engine::Button& ActionButton(TrellwickContext& ctx, engine::Transform& parent, c
 engine::Image& Indicator(TrellwickContext& ctx, engine::Transform& parent, const char* name,
                          const Layout& layout) {
   engine::Image& i = ctx.Keep(UI::Panel(name, parent, layout, palette::Danger));
+  i.sprite({"Alert", engine::Color::White()});
   i.raycastTarget(false);
   i.gameObject().SetActive(false);
   return i;
@@ -67,13 +62,13 @@ void PlayerCanvas(TrellwickContext& ctx, UIManager& hud) {
   engine::Transform& canvas = ctx.playerCanvas->transform();
 
   engine::GameObject& controls = ctx.Keep(UI::Box("FPController", canvas, Layout::Fill()));
-  ctx.Keep(UI::Panel("Joystick", controls.transform(), Layout::At(anchor::BottomLeft, {60, 60}, {320, 320}),
-                     {1, 1, 1, 0.25f}));
-  ctx.Keep(UI::Box("TouchLook", controls.transform(), {{0.5f, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}}));
+  ctx.Keep(
+      UI::Panel("Joystick", controls.transform(), hud_layout::controls::Joystick.layout(), {1, 1, 1, 0.25f}));
+  ctx.Keep(UI::Box("TouchLook", controls.transform(), hud_layout::controls::LookPad));
   hud.FPController = &controls;
 
   engine::Button& pause =
-      ctx.Keep(UI::Button("pauseButton", canvas, Layout::At(anchor::TopRight, {-24, -96}, {96, 96}), "II"));
+      ctx.Keep(UI::Button("pauseButton", canvas, hud_layout::top_bar::Pause.layout(), "II"));
   Bind(pause, hud, [](UIManager& u) { u.PauseGame(); });
   hud.pauseButton = &pause.gameObject();
 
@@ -95,33 +90,34 @@ void PlayerCanvas(TrellwickContext& ctx, UIManager& hud) {
   hud.ToolsButton = &ActionButton(ctx, canvas, "ToolsButton", "Tools", 0, 0, true);
   hud.TabletButton = &ActionButton(ctx, canvas, "TabletButton", "Tablet", 1, 0, true);
   hud.UnPaidBill =
-      &Indicator(ctx, canvas, "UnPaidBill", Layout::At(anchor::BottomRight, {-250, 150}, {36, 36}))
-           .gameObject();
+      &Indicator(ctx, canvas, "UnPaidBill", hud_layout::action_buttons::UnpaidBill.layout()).gameObject();
 
-  engine::Button& skip = ctx.Keep(
-      UI::Button("skipTimeBtn", canvas, Layout::At(anchor::Top, {0, -250}, {360, 90}), "Skip the night"));
+  engine::Button& skip =
+      ctx.Keep(UI::Button("skipTimeBtn", canvas, hud_layout::top_bar::SkipNight.layout(), "Skip the night"));
   skip.gameObject().SetActive(false);
   hud.skipTimeBtn = &skip.gameObject();
 
   engine::Image& meter =
       ctx.Keep(UI::Panel("HygieneMeter", canvas, InRow(column::HygieneMeter, column::kLeft, column::kWidth)));
-  engine::Image& fill =
-      ctx.Keep(UI::Panel("GarbageFill", meter.transform(), Layout::Fill(4), {0.55f, 0.4f, 0.2f, 1}));
+  engine::Image& fill = ctx.Keep(UI::Panel("GarbageFill", meter.transform(),
+                                           Layout::Fill(hud_layout::kMeterInset), {0.55f, 0.4f, 0.2f, 1}));
   fill.type(engine::ImageType::Filled);
   fill.fillMethod(engine::FillMethod::Horizontal);
   fill.fillAmount(0);
+  UI::Label("HygieneLabel", meter.transform(), hud_layout::MeterLabel, "Mess", 24,
+            engine::TextAnchor::MiddleLeft);
   hud.HygieneMeter = &meter.gameObject();
   hud.GarbageFill = &fill;
 
   engine::Image& crosshair = ctx.Keep(UI::Panel(
-      "Animated_CrossHair", canvas, Layout::At(anchor::Center, {0, 0}, {48, 48}), engine::Color::White()));
+      "Animated_CrossHair", canvas, hud_layout::controls::Crosshair.layout(), engine::Color::White()));
   crosshair.raycastTarget(false);
   crosshair.gameObject().SetActive(false);
   hud.Animated_CrossHair = &crosshair.gameObject();
 
-  engine::Image& badge = ctx.Keep(UI::Panel(
-      "DoubleXPBadge", canvas, Layout::At(anchor::TopLeft, {340, -24}, {120, 64}), palette::Secondary));
-  UI::Label("Label", badge.transform(), Layout::Fill(4), "2x XP", 24);
+  engine::Image& badge = ctx.Keep(
+      UI::Panel("DoubleXPBadge", canvas, hud_layout::top_bar::DoubleXp.layout(), palette::Secondary));
+  UI::Label("Label", badge.transform(), Layout::Fill(hud_layout::kBadgeInset), "2x XP", 24);
   badge.gameObject().SetActive(false);
   hud.DoubleXPBadge = &badge.gameObject();
 }
@@ -135,20 +131,18 @@ void PausePanel(TrellwickContext& ctx, UIManager& hud) {
   hud.PausePanel = &panel.gameObject();
   engine::Transform& p = panel.transform();
 
-  UI::Label("PauseTitle", p, Layout::At(anchor::Top, {0, -60}, {600, 90}), "Paused", 56);
-  Bind(ctx.Keep(UI::Button("ResumeButton", p, Layout::At(anchor::Center, {-420, 160}, {360, 90}), "Resume")),
-       hud, [](UIManager& u) { u.ResumeGame(); });
-  Bind(ctx.Keep(
-           UI::Button("RenameButton", p, Layout::At(anchor::Center, {-420, 40}, {360, 90}), "Rename store")),
-       hud, [](UIManager& u) { u.SetRenamePanel(true); });
-  Bind(ctx.Keep(
-           UI::Button("MainMenuButton", p, Layout::At(anchor::Center, {-420, -80}, {360, 90}), "Main menu")),
-       hud, [](UIManager& u) { u.MainMenu(); });
+  namespace pausing = hud_layout::pause_panel;
+  UI::Label("PauseTitle", p, pausing::Title.layout(), "Paused", 56);
+  Bind(ctx.Keep(UI::Button("ResumeButton", p, pausing::Button(0), "Resume")), hud,
+       [](UIManager& u) { u.ResumeGame(); });
+  Bind(ctx.Keep(UI::Button("RenameButton", p, pausing::Button(1), "Rename store")), hud,
+       [](UIManager& u) { u.SetRenamePanel(true); });
+  Bind(ctx.Keep(UI::Button("MainMenuButton", p, pausing::Button(2), "Main menu")), hud,
+       [](UIManager& u) { u.MainMenu(); });
 
   // Settings: the controls are plain widgets here; the settings component
   // binds them.
-  engine::GameObject& settings =
-      ctx.Keep(UI::Box("Settings", p, Layout::At(anchor::Center, {260, 0}, {800, 730})));
+  engine::GameObject& settings = ctx.Keep(UI::Box("Settings", p, pausing::Settings.layout()));
   ctx.settingsPanel = &settings;
   engine::Transform& s = settings.transform();
   struct SliderRow {
@@ -165,49 +159,50 @@ void PausePanel(TrellwickContext& ctx, UIManager& hud) {
       SliderRow{"CamSensSlider", "Look speed", 2, 30, false},
   };
   for (std::size_t i = 0; i < kRows.size(); ++i) {
-    const float y = -20.f - 90.f * static_cast<float>(i);
-    UI::Label(std::string(kRows[i].name) + "Label", s, Layout::At(anchor::TopLeft, {0, y}, {260, 70}),
-              kRows[i].label, 28, engine::TextAnchor::MiddleLeft);
-    ctx.Keep(UI::Slider(kRows[i].name, s, Layout::At(anchor::TopRight, {0, y}, {500, 50}), kRows[i].min,
-                        kRows[i].max, kRows[i].whole));
+    const float y = pausing::kRowTop - pausing::kRowStep * static_cast<float>(i);
+    UI::Label(std::string(kRows[i].name) + "Label", s,
+              Layout::At(anchor::TopLeft, {0, y}, pausing::kLabelSize), kRows[i].label, 28,
+              engine::TextAnchor::MiddleLeft);
+    ctx.Keep(UI::Slider(kRows[i].name, s, Layout::At(anchor::TopRight, {0, y}, pausing::kSliderSize),
+                        kRows[i].min, kRows[i].max, kRows[i].whole));
   }
   hud.FrameRateSlider = ctx.index->Get<engine::Slider>("FrameRateSlider");
   hud.ShadowsSlider = ctx.index->Get<engine::Slider>("ShadowsSlider");
   hud.CamSensSlider = ctx.index->Get<engine::Slider>("CamSensSlider");
   // The invert-look toggle, a row of its own under the sliders (the
   // settings component binds it).
-  const float toggleY = -20.f - 90.f * static_cast<float>(kRows.size());
-  UI::Label("InvertLookRowLabel", s, Layout::At(anchor::TopLeft, {0, toggleY}, {260, 70}), "Vertical look",
-            28, engine::TextAnchor::MiddleLeft);
-  ctx.Keep(UI::Button("InvertLookButton", s, Layout::At(anchor::TopRight, {0, toggleY - 5}, {500, 60}),
+  const float toggleY = pausing::kRowTop - pausing::kRowStep * static_cast<float>(kRows.size());
+  UI::Label("InvertLookRowLabel", s, Layout::At(anchor::TopLeft, {0, toggleY}, pausing::kLabelSize),
+            "Vertical look", 28, engine::TextAnchor::MiddleLeft);
+  ctx.Keep(UI::Button("InvertLookButton", s,
+                      Layout::At(anchor::TopRight, {0, toggleY - pausing::kToggleDrop}, pausing::kToggleSize),
                       "Invert look: Off", palette::Secondary));
 
-  engine::GameObject& radio =
-      ctx.Keep(UI::Box("MusicOptions", s, Layout::At(anchor::TopLeft, {0, -570}, {800, 80})));
+  engine::GameObject& radio = ctx.Keep(UI::Box("MusicOptions", s, pausing::Radio.layout()));
   hud.musicOptions.clear();
   for (std::size_t i = 0; i < kSongPictures.size(); ++i)
-    hud.musicOptions.push_back(
-        &ctx.Keep(UI::Picture("musicOption" + std::to_string(i), radio.transform(),
-                              Layout::At(anchor::Left, {static_cast<float>(i) * 120.f, 0}, {100, 80}),
-                              {kSongPictures[i], engine::Color::White()})));
-  engine::Image& mute = ctx.Keep(
-      UI::Panel("mute", radio.transform(), Layout::At(anchor::Left, {380, 0}, {80, 80}), palette::Danger));
+    hud.musicOptions.push_back(&ctx.Keep(UI::Picture(
+        "musicOption" + std::to_string(i), radio.transform(),
+        Layout::At(anchor::Left, {static_cast<float>(i) * pausing::kSongStep, 0}, pausing::kSongSize),
+        {kSongPictures[i], engine::Color::White()})));
+  engine::Image& mute =
+      ctx.Keep(UI::Panel("mute", radio.transform(), pausing::Mute.layout(), palette::Danger));
   mute.gameObject().SetActive(false);
   hud.mute = &mute.gameObject();
 
-  hud.versionText =
-      &ctx.Keep(UI::Label("versionText", s, Layout::At(anchor::Bottom, {0, 0}, {400, 40}), "", 22));
+  hud.versionText = &ctx.Keep(UI::Label("versionText", s, pausing::Version.layout(), "", 22));
 }
 
 void RenamePanel(TrellwickContext& ctx, UIManager& hud) {
   engine::Image& panel = ctx.Keep(
-      UI::Panel("ChangePanel", ctx.mainCanvas->transform(), Layout::At(anchor::Center, {0, 0}, {900, 560})));
+      UI::Panel("ChangePanel", ctx.mainCanvas->transform(), hud_layout::rename_panel::Panel.layout()));
   panel.gameObject().SetActive(false);
   hud.ChangePanel = &panel.gameObject();
   engine::Transform& p = panel.transform();
 
-  UI::Label("RenameTitle", p, Layout::At(anchor::Top, {0, -20}, {800, 70}), "Your store", 44);
-  engine::GameObject& logos = ctx.Keep(UI::Box("Logos", p, Layout::At(anchor::Top, {0, -110}, {860, 160})));
+  namespace rename = hud_layout::rename_panel;
+  UI::Label("RenameTitle", p, rename::Title.layout(), "Your store", 44);
+  engine::GameObject& logos = ctx.Keep(UI::Box("Logos", p, rename::Logos.layout()));
   hud.logoSprites.clear();
   hud.logoSelections.clear();
   for (std::size_t i = 0; i < kLogos.size(); ++i) {
@@ -215,23 +210,25 @@ void RenamePanel(TrellwickContext& ctx, UIManager& hud) {
     hud.logoSprites.push_back(sprite);
     engine::Button& button = ctx.Keep(UI::Button(
         "LogoButton" + std::to_string(i), logos.transform(),
-        Layout::At(anchor::Left, {20.f + 215.f * static_cast<float>(i), 0}, {180, 150}), "", palette::Panel));
+        Layout::At(anchor::Left, {rename::kLogoLeft + rename::kLogoStep * static_cast<float>(i), 0},
+                   rename::kLogoSize),
+        "", palette::Panel));
     const int logo = static_cast<int>(i);
     Bind(button, hud, [logo](UIManager& u) { u.selectLogo(logo); });
-    engine::Image& marker = ctx.Keep(UI::Panel("LogoSelection" + std::to_string(i), button.transform(),
-                                               Layout::Fill(-6), {0.3f, 0.9f, 0.3f, 0.6f}));
+    engine::Image& marker =
+        ctx.Keep(UI::Panel("LogoSelection" + std::to_string(i), button.transform(),
+                           Layout::Fill(-rename::kSelectionOutset), {0.3f, 0.9f, 0.3f, 0.6f}));
     marker.raycastTarget(false);
     marker.gameObject().SetActive(false);
     hud.logoSelections.push_back(&marker.gameObject());
-    UI::Picture("Logo", button.transform(), Layout::Fill(16), sprite).raycastTarget(false);
+    UI::Picture("Logo", button.transform(), Layout::Fill(rename::kLogoInset), sprite).raycastTarget(false);
   }
 
-  engine::InputField& name =
-      ctx.Keep(UI::Input("NameInput", p, Layout::At(anchor::Center, {0, -40}, {600, 80})));
+  engine::InputField& name = ctx.Keep(UI::Input("NameInput", p, rename::Name.layout()));
   name.onEndEdit.AddListener(CallingWith<const std::string&>(
       hud, [](UIManager& u, const std::string& text) { u.changeName(text); }));
-  Bind(ctx.Keep(UI::Button("RenameCloseButton", p, Layout::At(anchor::Bottom, {0, 30}, {300, 90}), "Done")),
-       hud, [](UIManager& u) { u.SetRenamePanel(false); });
+  Bind(ctx.Keep(UI::Button("RenameCloseButton", p, rename::Done.layout(), "Done")), hud,
+       [](UIManager& u) { u.SetRenamePanel(false); });
 
   // The camera that shows the store front while the panel is open.
   const YardConfig& y = ctx.config.yard;
@@ -244,20 +241,19 @@ void RenamePanel(TrellwickContext& ctx, UIManager& hud) {
 }
 
 void PurchasePanel(TrellwickContext& ctx, UIManager& hud) {
-  engine::Image& panel = ctx.Keep(UI::Panel("PurchasePanel", ctx.mainCanvas->transform(),
-                                            Layout::At(anchor::Center, {0, 0}, {720, 480})));
+  engine::Image& panel = ctx.Keep(
+      UI::Panel("PurchasePanel", ctx.mainCanvas->transform(), hud_layout::purchase_panel::Panel.layout()));
   panel.gameObject().SetActive(false);
   hud.PurchasePanel = &panel.gameObject();
   engine::Transform& p = panel.transform();
-  hud.nameText = &ctx.Keep(UI::Label("nameText", p, Layout::At(anchor::Top, {0, -30}, {640, 60}), "", 40));
-  hud.Price = &ctx.Keep(UI::Label("Price", p, Layout::At(anchor::Top, {0, -100}, {640, 60}), "", 36));
-  hud.FreeCashBtn = &ctx.Keep(UI::Button("FreeCashBtn", p, Layout::At(anchor::Center, {0, -10}, {360, 80}),
-                                         "Free cash", palette::Secondary));
-  hud.PurchaseBtn =
-      &ctx.Keep(UI::Button("PurchaseBtn", p, Layout::At(anchor::Bottom, {-190, 40}, {320, 90}), "Buy"));
-  hud.UnlockWithADBtn =
-      &ctx.Keep(UI::Button("UnlockWithADBtn", p, Layout::At(anchor::Bottom, {190, 40}, {320, 90}),
-                           "Watch a video", palette::Secondary));
+  namespace purchase = hud_layout::purchase_panel;
+  hud.nameText = &ctx.Keep(UI::Label("nameText", p, purchase::Name.layout(), "", 40));
+  hud.Price = &ctx.Keep(UI::Label("Price", p, purchase::Price.layout(), "", 36));
+  hud.FreeCashBtn =
+      &ctx.Keep(UI::Button("FreeCashBtn", p, purchase::FreeCash.layout(), "Free cash", palette::Secondary));
+  hud.PurchaseBtn = &ctx.Keep(UI::Button("PurchaseBtn", p, purchase::Buy.layout(), "Buy"));
+  hud.UnlockWithADBtn = &ctx.Keep(
+      UI::Button("UnlockWithADBtn", p, purchase::Video.layout(), "Watch a video", palette::Secondary));
 }
 
 void MainCanvas(TrellwickContext& ctx, UIManager& hud) {
@@ -265,8 +261,9 @@ void MainCanvas(TrellwickContext& ctx, UIManager& hud) {
 
   engine::Image& cashBar =
       ctx.Keep(UI::Panel("CashBar", canvas, InRow(column::CashBar, column::kLeft, column::kWidth)));
-  hud.CashBarText = &ctx.Keep(UI::Label("CashBarText", cashBar.transform(), Layout::Fill(10), "00.00", 34,
-                                        engine::TextAnchor::MiddleRight));
+  hud.CashBarText =
+      &ctx.Keep(UI::Label("CashBarText", cashBar.transform(), Layout::Fill(hud_layout::kBarTextInset),
+                          "00.00", 34, engine::TextAnchor::MiddleRight));
   engine::Text& transaction = ctx.Keep(UI::Label("CashTransectionText", canvas,
                                                  InRow(column::CashChange, column::kLeft, column::kWidth), "",
                                                  30, engine::TextAnchor::MiddleRight));
@@ -276,31 +273,30 @@ void MainCanvas(TrellwickContext& ctx, UIManager& hud) {
   engine::Image& badge =
       ctx.Keep(UI::Panel("StoreBadge", canvas, InRow(column::StoreBadge, column::kLeft, column::kWidth)));
   hud.gymLogoImg =
-      &ctx.Keep(UI::Picture("gymLogoImg", badge.transform(), Layout::At(anchor::Left, {8, 0}, {56, 56}),
+      &ctx.Keep(UI::Picture("gymLogoImg", badge.transform(), hud_layout::store_badge::Logo.layout(),
                             {kLogos[0].name, kLogos[0].color}));
   hud.gymNameText =
-      &ctx.Keep(UI::Label("gymNameText", badge.transform(), Layout::At(anchor::Left, {76, 0}, {216, 56}), "",
-                          28, engine::TextAnchor::MiddleLeft));
+      &ctx.Keep(UI::Label("gymNameText", badge.transform(), hud_layout::store_badge::Name.layout(), "", 28,
+                          engine::TextAnchor::MiddleLeft));
 
-  hud.dayText = &ctx.Keep(UI::Label("dayText", canvas, Layout::At(anchor::Top, {0, -24}, {240, 56}), "", 36));
-  hud.clockText =
-      &ctx.Keep(UI::Label("clockText", canvas, Layout::At(anchor::TopRight, {-24, -24}, {240, 56}), "", 36,
-                          engine::TextAnchor::MiddleRight));
+  hud.dayText = &ctx.Keep(UI::Label("dayText", canvas, hud_layout::top_bar::Day.layout(), "", 36));
+  hud.clockText = &ctx.Keep(UI::Label("clockText", canvas, hud_layout::top_bar::Clock.layout(), "", 36,
+                                      engine::TextAnchor::MiddleRight));
   hud.customerTimingText = &ctx.Keep(
-      UI::Label("customerTimingText", canvas, Layout::At(anchor::Top, {0, -84}, {720, 44}), "", 28));
+      UI::Label("customerTimingText", canvas, hud_layout::top_bar::CustomerTiming.layout(), "", 28));
 
   engine::Image& notice =
-      ctx.Keep(UI::Panel("NotificationBox", canvas, Layout::At(anchor::Top, {0, -150}, {720, 84})));
-  hud.NotificationText =
-      &ctx.Keep(UI::Label("NotificationText", notice.transform(), Layout::Fill(8), "", 36));
+      ctx.Keep(UI::Panel("NotificationBox", canvas, hud_layout::top_bar::Notification.layout()));
+  hud.NotificationText = &ctx.Keep(
+      UI::Label("NotificationText", notice.transform(), Layout::Fill(hud_layout::kNoticeInset), "", 36));
   // A notice only informs: on a small screen it lies over the top row of the
   // action buttons, and a press there must still reach them.
   notice.raycastTarget(false);
   notice.gameObject().SetActive(false);
 
-  engine::Image& cashError = ctx.Keep(UI::Panel(
-      "NotEnoughCashError", canvas, Layout::At(anchor::Center, {0, 160}, {560, 80}), palette::Danger));
-  UI::Label("Label", cashError.transform(), Layout::Fill(8), "Not enough cash!", 36);
+  engine::Image& cashError =
+      ctx.Keep(UI::Panel("NotEnoughCashError", canvas, hud_layout::CashError.layout(), palette::Danger));
+  UI::Label("Label", cashError.transform(), Layout::Fill(hud_layout::kNoticeInset), "Not enough cash!", 36);
   cashError.gameObject().SetActive(false);
   hud.NotEnoughCashError = &cashError.gameObject();
 
@@ -312,8 +308,8 @@ void MainCanvas(TrellwickContext& ctx, UIManager& hud) {
 
   // The ad-break countdown of the store.
   engine::Image& adBreak = ctx.Keep(UI::Panel("Ad_Break_Panel", canvas, Layout::Fill(), {0, 0, 0, 0.8f}));
-  engine::Text& countdown = ctx.Keep(
-      UI::Label("coundownText", adBreak.transform(), Layout::At(anchor::Center, {0, 0}, {900, 120}), "", 56));
+  engine::Text& countdown =
+      ctx.Keep(UI::Label("coundownText", adBreak.transform(), hud_layout::AdCountdown.layout(), "", 56));
   adBreak.gameObject().SetActive(false);
   if (ctx.store) {
     ctx.store->Ad_Break_Panel = &adBreak.gameObject();
@@ -321,10 +317,9 @@ void MainCanvas(TrellwickContext& ctx, UIManager& hud) {
   }
 
   // The tablet's screen; its component and contents come with the tool belt.
-  engine::Image& tablet =
-      ctx.Keep(UI::Panel("Tablet", canvas, Layout::At(anchor::Center, {0, 0}, {1400, 860})));
+  engine::Image& tablet = ctx.Keep(UI::Panel("Tablet", canvas, hud_layout::Tablet.layout()));
   hud.UnPaidBillTab =
-      &Indicator(ctx, tablet.transform(), "UnPaidBillTab", Layout::At(anchor::TopRight, {-20, -20}, {40, 40}))
+      &Indicator(ctx, tablet.transform(), "UnPaidBillTab", hud_layout::TabletUnpaidBill.layout())
            .gameObject();
   tablet.gameObject().SetActive(false);
 

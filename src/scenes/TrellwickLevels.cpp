@@ -17,16 +17,16 @@ void LevelHud(TrellwickContext& ctx) {
       ctx.Keep(UI::Panel("LevelPanel", ctx.mainCanvas->transform(),
                          hud_layout::InRow(column::LevelPanel, column::kLeft, column::kWidth)));
   engine::Transform& p = panel.transform();
-  ctx.Keep(UI::Label("LevelText", p, Layout::At(anchor::Top, {0, -4}, {280, 40}), "", 30));
+  ctx.Keep(UI::Label("LevelText", p, hud_layout::level_panel::Level.layout(), "", 30));
   engine::Image& track =
-      ctx.Keep(UI::Panel("LevelTrack", p, Layout::At(anchor::Bottom, {0, 8}, {280, 40}), {0, 0, 0, 0.5f}));
-  engine::Image& bar =
-      ctx.Keep(UI::Panel("LevelBar", track.transform(), Layout::Fill(3), {0.3f, 0.75f, 0.95f, 1}));
+      ctx.Keep(UI::Panel("LevelTrack", p, hud_layout::level_panel::Track.layout(), {0, 0, 0, 0.5f}));
+  engine::Image& bar = ctx.Keep(
+      UI::Panel("LevelBar", track.transform(), Layout::Fill(hud_layout::kBarInset), {0.3f, 0.75f, 0.95f, 1}));
   bar.type(engine::ImageType::Filled);
   bar.fillMethod(engine::FillMethod::Horizontal);
   bar.fillAmount(0);
   bar.raycastTarget(false);
-  ctx.Keep(UI::Label("XpText", track.transform(), Layout::Fill(3), "", 24));
+  ctx.Keep(UI::Label("XpText", track.transform(), Layout::Fill(hud_layout::kBarInset), "", 24));
 }
 
 void TrellwickBuilder::Levels() {

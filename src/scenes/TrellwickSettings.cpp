@@ -12,6 +12,7 @@
 
 #include "engine/ui/UI.h"
 #include "scenes/Bindings.h"
+#include "scenes/HudLayout.h"
 #include "scenes/TrellwickBuilder.h"
 #include "scenes/UiFactory.h"
 #include "ui/UIManager.h"
@@ -48,13 +49,14 @@ void RadioButton(TrellwickContext& ctx, const std::string& name, engine::Transfo
        [](UIManager& u) { u.ChangeRadio(); });
 }
 
-// The link buttons in a column from `top`, `step` pixels apart.
+// An invert-look toggle: bound to the HUD, its label read by it.
 void InvertLookToggle(TrellwickContext& ctx, engine::Button& toggle) {
   Bind(toggle, *ctx.hud, [](UIManager& u) { u.ToggleInvertLook(); });
   if (auto* label = toggle.transform().Find("Label"))
     ctx.hud->InvertLookLabels.push_back(label->gameObject().GetComponent<engine::Text>());
 }
 
+// The link buttons in a column from `top`, `step` pixels apart.
 void LinkButtons(TrellwickContext& ctx, const std::string& prefix, engine::Transform& parent,
                  engine::Vec2 anchor, engine::Vec2 top, float step, engine::Vec2 size) {
   for (std::size_t i = 0; i < kLinks.size(); ++i) {
@@ -81,11 +83,14 @@ void TrellwickBuilder::Settings() {
   BindSlider(hud.CamSensSlider, hud, [](UIManager& u, float v) { u.SetCamSensitivity(v); });
 
   // Beside the song pictures, and the links under the pause panel's buttons.
+  namespace pausing = hud_layout::pause_panel;
   if (ctx_.settingsPanel)
     RadioButton(ctx_, "RadioButton", ctx_.settingsPanel->transform(),
-                Layout::At(anchor::TopRight, {0, -570}, {260, 80}));
-  if (hud.PausePanel)
-    LinkButtons(ctx_, "", hud.PausePanel->transform(), anchor::Center, {-420, -200}, 120, {360, 90});
+                Layout::At(anchor::TopRight, {0, pausing::Radio.position.y}, pausing::kRadioButtonSize));
+  if (hud.PausePanel)  // in the column of the pause panel's buttons, under them
+    LinkButtons(ctx_, "", hud.PausePanel->transform(), anchor::Center,
+                {pausing::kButtonsX, pausing::kButtonsTop - 3 * pausing::kButtonsStep}, pausing::kButtonsStep,
+                pausing::kButtonSize);
   hud.InvertLookLabels.clear();
   if (engine::Button* toggle = ctx_.index->Get<engine::Button>("InvertLookButton"))
     InvertLookToggle(ctx_, *toggle);

@@ -41,10 +41,36 @@ float Shadow(vec3 world, vec3 n) {
   return texture(uShadowMap, vec3(c.xy, c.z - 0.0015));
 }
 
+float Hash2(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
+float Noise(vec2 p) {
+  vec2 i = floor(p), f = fract(p);
+  vec2 u = f * f * (3.0 - 2.0 * f);
+  return mix(mix(Hash2(i), Hash2(i + vec2(1.0, 0.0)), u.x), mix(Hash2(i + vec2(0.0, 1.0)), Hash2(i + vec2(1.0, 1.0)), u.x),
+             u.y);
+}
+
+// The yard's wear: gravel and dirt on what faces up, streaks of grime on
+// what stands, darker where things meet the ground.
+vec3 Weathered(vec3 albedo, vec3 world, vec3 n) {
+  if (n.y > 0.7) {
+    float coarse = Noise(world.xz * 1.3);
+    float fine = Noise(world.xz * 9.0);
+    return albedo * (0.86 + 0.18 * coarse + 0.1 * fine);
+  }
+  // Along the face: the coordinate that runs level across it.
+  float along = dot(world.xz, normalize(vec2(-n.z, n.x) + vec2(1e-4)));
+  float streak = Noise(vec2(along * 2.2, world.y * 0.35));
+  // Corrugated sheet, fading out where its ribs would be finer than a pixel.
+  float ribs = 1.0 - 0.04 * (1.0 - smoothstep(6.0, 18.0, length(uCamPos - world))) * (0.5 + 0.5 * sin(along * 40.0));
+  float ground = mix(0.62, 1.0, smoothstep(0.0, 0.8, world.y));
+  return albedo * (0.92 + 0.12 * streak) * (abs(n.y) < 0.5 ? ground * ribs : 1.0);
+}
+
 vec3 Shade(vec3 albedo, vec3 world, vec3 n, float specular) {
   vec3 v = normalize(uCamPos - world);
-  // A little light wraps round the shaded side, so nothing is pitch black.
-  vec3 c = uAmbient * albedo * (0.85 + 0.15 * n.y);
+  // The sky lights what faces up, the ground's bounce what faces down, so
+  // nothing in shade is flat or pitch black.
+  vec3 c = uAmbient * albedo * mix(0.55, 1.2, n.y * 0.5 + 0.5);
   for (int i = 0; i < uLightCount; ++i) {
     vec3 l = -uLightDir[i];
     float diff = max(dot(n, l), 0.0);
@@ -69,11 +95,16 @@ uniform mat4 uViewProj;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec4 vColor;
+out vec3 vLocal;       // metres from the shape's centre, along its own axes
+flat out vec3 vHalf;   // the shape's half size, metres
 void main() {
   vec4 w = iModel * vec4(aPos, 1.0);
   vWorld = w.xyz;
   vNormal = iNormal * aNormal;
   vColor = iColor;
+  vec3 size = vec3(length(iModel[0].xyz), length(iModel[1].xyz), length(iModel[2].xyz));
+  vLocal = aPos * size;
+  vHalf = size * 0.5;
   gl_Position = uViewProj * w;
 }
 )";
@@ -82,10 +113,21 @@ const char* kLitFragmentMain = R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec4 vColor;
+in vec3 vLocal;
+flat in vec3 vHalf;
+uniform int uBevel;  // 1 for boxes: their edges are picked out
 out vec4 oColor;
 void main() {
   vec3 n = normalize(vNormal) * (gl_FrontFacing ? 1.0 : -1.0);
-  oColor = vec4(Shade(vColor.rgb, vWorld, n, 0.22), vColor.a);
+  vec3 albedo = Weathered(vColor.rgb, vWorld, n);
+  if (uBevel == 1) {
+    // Distance to the nearest edge of this face: the middle of the distances
+    // to the three pairs of faces (the smallest is the face itself).
+    vec3 q = vHalf - abs(vLocal);
+    float edge = q.x + q.y + q.z - min(q.x, min(q.y, q.z)) - max(q.x, max(q.y, q.z));
+    albedo *= mix(0.72, 1.0, smoothstep(0.0, min(0.05, 0.25 * min(vHalf.x, min(vHalf.y, vHalf.z)) + 0.01), edge));
+  }
+  oColor = vec4(Shade(albedo, vWorld, n, 0.22), vColor.a);
 }
 )";
 
@@ -165,7 +207,6 @@ in vec2 vUv;
 in vec4 vColor;
 flat in int vLook;
 out vec4 oColor;
-float Hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
 void main() {
   vec2 p = vUv * 2.0 - 1.0;
   float a = 1.0;
@@ -175,7 +216,7 @@ void main() {
     float edge = 0.78 + 0.08 * sin(ang * 3.0 + 1.3) + 0.06 * sin(ang * 7.0 + 0.4);
     float r = length(p);
     a = 1.0 - smoothstep(edge - 0.18, edge, r);
-    albedo *= 0.85 + 0.3 * Hash(floor(vUv * 24.0));
+    albedo *= 0.8 + 0.35 * Noise(vUv * 11.0);
   } else if (vLook == 2) {  // an emblem: a disc, a ring and a mark
     float r = length(p);
     a = 1.0 - smoothstep(0.9, 0.95, r);
@@ -298,6 +339,7 @@ bool SceneRenderer::Create() {
       return false;
     }
   litAt_.Find(lit_);
+  bevelAt_ = lit_.Uniform("uBevel");
   spriteAt_.Find(sprite_);
   meshes_.Create();
   glGenBuffers(1, &instanceBuffer_);
@@ -508,7 +550,9 @@ void SceneRenderer::Draw(const engine::RenderList& list, const std::vector<PuffS
   glFrontFace(GL_CW);
   SetLighting(lit_, litAt_, list, viewProj, shadowLight);
   using S = engine::MeshShape;
+  SetUniform(bevelAt_, 1);
   DrawInstances(meshes_.Of(S::Box), boxes_, 0, boxes_.size());
+  SetUniform(bevelAt_, 0);
   DrawInstances(meshes_.Of(S::Sphere), spheres_, 0, spheres_.size());
   DrawInstances(meshes_.Of(S::Cylinder), cylinders_, 0, cylinders_.size());
   glDisable(GL_CULL_FACE);  // planes and quads show from both sides
@@ -569,6 +613,7 @@ void SceneRenderer::Draw(const engine::RenderList& list, const std::vector<PuffS
     for (std::size_t start = 0; start < blended_.size();) {
       std::size_t end = start + 1;
       while (end < blended_.size() && blendedShapes_[end] == blendedShapes_[start]) ++end;
+      SetUniform(bevelAt_, blendedShapes_[start] == S::Box ? 1 : 0);
       DrawInstances(meshes_.Of(blendedShapes_[start]), blended_, start, end - start);
       start = end;
     }

@@ -83,6 +83,7 @@ class SceneRenderer {
   Meshes meshes_;
   Shader lit_, depth_, sky_, sprite_, puff_;
   Lighting litAt_{}, spriteAt_{};
+  GLint bevelAt_ = -1;
   GLuint instanceBuffer_ = 0;
   GLuint emptyVao_ = 0;
   GLuint shadowFbo_ = 0, shadowMap_ = 0;

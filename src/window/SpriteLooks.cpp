@@ -11,11 +11,19 @@ struct Row {
   Look look;
 };
 
+// clang-format off
 constexpr std::array kLooks{
-    Row{"Mud", Look::Blob},       Row{"OilStain", Look::Blob},       Row{"Dirt", Look::Blob},
-    Row{"Footprint", Look::Blob}, Row{"Logo", Look::Emblem},         Row{"Song", Look::Disc},
-    Row{"Finger", Look::Finger},  Row{"CrossHair", Look::CrossHair},
+    Row{"Mud", Look::Blob},
+    Row{"OilStain", Look::Blob},
+    Row{"Dirt", Look::Blob},
+    Row{"Footprint", Look::Blob},
+    Row{"Logo", Look::Emblem},
+    Row{"Song", Look::Song},
+    Row{"Finger", Look::Finger},
+    Row{"CrossHair", Look::CrossHair},
+    Row{"Alert", Look::Alert},
 };
+// clang-format on
 
 }  // namespace
 

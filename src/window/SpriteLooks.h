@@ -14,6 +14,8 @@ enum class Look {
   Disc,       // a filled circle (the song pictures, the crosshair's dot)
   Finger,     // the tutorial's pointing hand
   CrossHair,  // a small dot with a dark rim
+  Alert,      // a badge that wants attention: a disc with an exclamation mark
+  Song,       // a radio song: a rounded tile with a note
 };
 
 // The look for a picture name (matched by prefix).

@@ -145,64 +145,26 @@ bool UiRenderer::Create(const std::string& fontPath) {
 }
 
 void UiRenderer::Shape(Vec2 min, Vec2 max, float radius, Color c, Kind kind, float param) {
-  if (c.a <= 0.002f || max.x <= min.x || max.y <= min.y) return;
+  Gradient(min, max, radius, c, c, kind, param);
+}
+
+void UiRenderer::Gradient(Vec2 min, Vec2 max, float radius, Color top, Color bottom, Kind kind, float param) {
+  if ((top.a <= 0.002f && bottom.a <= 0.002f) || max.x <= min.x || max.y <= min.y) return;
   // A shadow spreads past its box; the quad grows to hold it.
   const float grow = kind == kShadow ? param + 1 : 1;
   const Vec2 centre = (min + max) * 0.5f, half = (max - min) * 0.5f;
   radius = std::min({radius, half.x, half.y});
   const Vec2 lo = min - grow, hi = max + grow;
+  const auto k = static_cast<float>(kind);
   const Vertex corner[4] = {
-      {lo.x,
-       lo.y,
-       0,
-       0,
-       lo.x - centre.x,
-       lo.y - centre.y,
-       half.x,
-       half.y,
-       radius,
-       static_cast<float>(kind),
-       param,
-       {}},
-      {hi.x,
-       lo.y,
-       0,
-       0,
-       hi.x - centre.x,
-       lo.y - centre.y,
-       half.x,
-       half.y,
-       radius,
-       static_cast<float>(kind),
-       param,
-       {}},
-      {hi.x,
-       hi.y,
-       0,
-       0,
-       hi.x - centre.x,
-       hi.y - centre.y,
-       half.x,
-       half.y,
-       radius,
-       static_cast<float>(kind),
-       param,
-       {}},
-      {lo.x,
-       hi.y,
-       0,
-       0,
-       lo.x - centre.x,
-       hi.y - centre.y,
-       half.x,
-       half.y,
-       radius,
-       static_cast<float>(kind),
-       param,
-       {}},
+      {lo.x, lo.y, 0, 0, lo.x - centre.x, lo.y - centre.y, half.x, half.y, radius, k, param, {}},
+      {hi.x, lo.y, 0, 0, hi.x - centre.x, lo.y - centre.y, half.x, half.y, radius, k, param, {}},
+      {hi.x, hi.y, 0, 0, hi.x - centre.x, hi.y - centre.y, half.x, half.y, radius, k, param, {}},
+      {lo.x, hi.y, 0, 0, lo.x - centre.x, hi.y - centre.y, half.x, half.y, radius, k, param, {}},
   };
   for (int i : {0, 1, 2, 0, 2, 3}) {
     Vertex v = corner[i];
+    const Color& c = i >= 2 ? top : bottom;
     v.rgba[0] = Byte(c.r);
     v.rgba[1] = Byte(c.g);
     v.rgba[2] = Byte(c.b);
@@ -357,6 +319,26 @@ void UiRenderer::DrawImage(const engine::UiDrawItem& item) {
     case Look::Disc:
       Shape(min, max, small * 0.5f, c);
       return;
+    case Look::Alert: {
+      const Vec2 centre = (min + max) * 0.5f;
+      const float disc = small * 0.5f;
+      Disc(centre, disc, c);
+      const Color mark{1, 1, 1, c.a};
+      Shape(centre + Vec2(-disc * 0.14f, -disc * 0.05f), centre + Vec2(disc * 0.14f, disc * 0.62f),
+            disc * 0.14f, mark);
+      Disc(centre + Vec2(0, -disc * 0.42f), disc * 0.15f, mark);
+      return;
+    }
+    case Look::Song: {
+      Shape(min, max, small * 0.3f, c);
+      const Vec2 centre = (min + max) * 0.5f;
+      const Color ink{0.12f, 0.13f, 0.16f, c.a * 0.85f};
+      const float u = small * 0.1f;
+      Disc(centre + Vec2(-u * 1.2f, -u * 1.6f), u * 1.3f, ink);                                    // the head
+      Shape(centre + Vec2(-u * 0.05f, -u * 1.6f), centre + Vec2(u * 0.45f, u * 2.4f), 0, ink);     // the stem
+      Shape(centre + Vec2(u * 0.2f, u * 1.3f), centre + Vec2(u * 1.9f, u * 2.4f), u * 0.5f, ink);  // the flag
+      return;
+    }
     case Look::Emblem: {
       const Vec2 centre = (min + max) * 0.5f;
       const float rad = small * 0.5f;
@@ -372,7 +354,7 @@ void UiRenderer::DrawImage(const engine::UiDrawItem& item) {
   }
   const bool button = ButtonOf(*item.object) != nullptr;
   if (CoversScreen(item.rect, {item.clip.max.x, item.clip.max.y}) && !button) {
-    Shape(min, max, 0, c);
+    Gradient(min, max, 0, Tinted(c, 1.25f), Tinted(c, 0.8f));  // a cover, lit from above
     return;
   }
   if (button) {

@@ -77,6 +77,9 @@ class UiRenderer {
   // Shapes in drawable pixels (origin bottom-left).
   void Shape(engine::Vec2 min, engine::Vec2 max, float radius, engine::Color c, Kind kind = kBox,
              float param = 0);
+  // The same with one colour along the top edge and another along the bottom.
+  void Gradient(engine::Vec2 min, engine::Vec2 max, float radius, engine::Color top, engine::Color bottom,
+                Kind kind = kBox, float param = 0);
   void Disc(engine::Vec2 centre, float r, engine::Color c) { Shape(centre - r, centre + r, r, c); }
   void GlyphQuad(const Glyph& g, engine::Vec2 pen, engine::Color c);
   void Clip(const engine::PixelRect& clip);

@@ -237,6 +237,7 @@ struct SaveCase {
   std::vector<std::string> lines;  // each in the error stream
   std::vector<std::string> moved;  // files moved aside: "from>to"
   std::function<void(const app_test::Table&)> check;
+  int status = 0;
 };
 void PrintTo(const SaveCase& c, std::ostream* os) { *os << c.name; }
 
@@ -274,6 +275,15 @@ const SaveCase kSaveCases[] = {
      {"set to 1", "day 1: "},
      {},
      Holds("Day", 2)},
+    // Repaired to the last day the game counts, which it cannot play on from.
+    {"DayBeyondCounting",
+     Rows("INSERT INTO prefs VALUES('Day', 0, 1000000000)"),
+     false,
+     {"saved \"Day\" held 1000000000, outside 1 to 10000000; set to 10000000",
+      "junkyard: the save is at day 10000000, the last day the game counts; --fresh starts a new game"},
+     {},
+     Holds("Day", 10000000),
+     1},
     {"HugeXp",
      Rows("INSERT INTO prefs VALUES('xp', 0, 2147483647)"),
      false,
@@ -360,7 +370,7 @@ TEST_P(DamagedSaveRun, SaysSoInOneLineAndRepairsOrMovesAsideNeverDeleting) {
   std::vector<std::string> args{"--days", "1", "--verbose"};
   if (!c.bot) args.push_back("--no-bot");
   const AppRun r = Run(dir, args);
-  EXPECT_EQ(r.status, 0) << r.err.substr(0, 3000);
+  EXPECT_EQ(r.status, c.status) << r.err.substr(0, 3000);
   const std::string all = r.out + r.err;
   for (const std::string& line : c.lines) {
     EXPECT_NE(all.find(line), std::string::npos) << line << "\n" << r.err.substr(0, 3000);
@@ -485,6 +495,10 @@ TEST_F(BadInput, AKillDuringFastPlayLosesAtMostTheLastSecond) {
   ASSERT_NE(played, MAP_FAILED);
   constexpr float kHoursPerSecond = 24.f / 48.f;  // the short days of the fixture
   constexpr float kAllowed = (1.f + 2.f / 60.f) * kHoursPerSecond;
+  // Until the clock's first write (the splash and the menu play first, and a
+  // kill may come during them) the game's hour is the yard's opening hour,
+  // for the frames reported as for the save.
+  const float opening = static_cast<float>(app_test::kShortDays["ShopOpenTime"].get<int>());
   std::uint32_t x = 7;
   float worst = 0;
   for (int kill = 0; kill < 20; ++kill) {
@@ -495,8 +509,8 @@ TEST_F(BadInput, AKillDuringFastPlayLosesAtMostTheLastSecond) {
       app::HeadlessRun run;
       run.days = 100000;
       run.dataDir = dir;
-      run.onFrame = [played](engine::World& w) {
-        played->store(Pack(w.prefs().GetInt("Day", 1), w.prefs().GetFloat("Time", 0)));
+      run.onFrame = [played, opening](engine::World& w) {
+        played->store(Pack(w.prefs().GetInt("Day", 1), w.prefs().GetFloat("Time", opening)));
       };
       std::ostringstream out, err;
       ::_exit(app::RunHeadless(run, out, err) == 0 ? 0 : 3);
@@ -512,10 +526,7 @@ TEST_F(BadInput, AKillDuringFastPlayLosesAtMostTheLastSecond) {
     if (last == 0) continue;  // killed before its first frame
     const app_test::Table saved = app_test::ReadSave(dir);
     const int savedDay = saved.count("Day") ? saved.at("Day").i : 1;
-    // Before its first write the clock stands at the yard's opening hour.
-    const float savedHours = saved.count("Time")
-                                 ? saved.at("Time").f
-                                 : static_cast<float>(app_test::kShortDays["ShopOpenTime"].get<int>());
+    const float savedHours = saved.count("Time") ? saved.at("Time").f : opening;
     const int day = static_cast<int>(last >> 32);
     const float hours = std::bit_cast<float>(static_cast<std::uint32_t>(last));
     const float lost = Played(day, hours) - Played(savedDay, savedHours);
