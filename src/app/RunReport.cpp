@@ -10,9 +10,12 @@ namespace app {
 
 namespace {
 
-// The shortest plain decimal that reads back as v (never an exponent).
+// v to the hundredth (money to the cent, the SVG's units to a hundredth),
+// as the shortest plain decimal (never an exponent): the float cash's last
+// digits are noise, "12.3", not "12.300000190734863".
 std::string Number(double v) {
   if (!std::isfinite(v)) return "0";
+  v = std::round(v * 100) / 100;
   if (v == 0) return "0";  // never "-0"
   std::array<char, 64> buf{};
   const auto r = std::to_chars(buf.data(), buf.data() + buf.size(), v, std::chars_format::fixed);
@@ -36,15 +39,19 @@ double NiceStep(double top) { return game::RoundStep(top / kTicks); }
 
 std::string CsvHeader() {
   std::string h = "day,cash,xp,level,served,turned_away,mess,unpaid_bills";
-  for (const game::StatRow& row : game::kStats) h += "," + std::string(row.key);
+  for (const game::StatRow& row : game::kStats) h.append(",").append(row.key);
   return h;
 }
 
+// Built by appending: g++ 12 warns falsely (-Wrestrict) on chains of
+// string + "," at -O2.
 std::string CsvRow(const DayLine& l) {
-  std::string r = Number(l.day) + "," + Number(l.cash) + "," + Number(l.xp) + "," + Number(l.level) + "," +
-                  Number(l.served) + "," + Number(l.turnedAway) + "," + Number(l.messPercent) + "," +
-                  Number(l.unpaidBills);
-  for (const game::StatRow& row : game::kStats) r += "," + Number(l.stats[row.stat]);
+  std::string r = Number(l.day);
+  for (const double v : {static_cast<double>(l.cash), static_cast<double>(l.xp), static_cast<double>(l.level),
+                         static_cast<double>(l.served), static_cast<double>(l.turnedAway),
+                         static_cast<double>(l.messPercent), static_cast<double>(l.unpaidBills)})
+    r.append(",").append(Number(v));
+  for (const game::StatRow& row : game::kStats) r.append(",").append(Number(l.stats[row.stat]));
   return r;
 }
 

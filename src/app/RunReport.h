@@ -7,8 +7,8 @@
 // (no quoting is ever needed): the day line's fields, then every figure of
 // game::kStats under its saved name.
 //   day,cash,xp,level,served,turned_away,mess,unpaid_bills,SoldPaper,...,CashEnd
-// Money is written in the general number format (12.5, not 12.50), the mess
-// in whole percent as on the day line.
+// Every figure is written to the hundredth in its shortest form (12.5, not
+// 12.50; money to the cent), the mess in whole percent as on the day line.
 //
 // SVG: a hand-written chart, like the day report's: per day an income bar
 // and a spending bar on the left axis (cash), and the customers served as a

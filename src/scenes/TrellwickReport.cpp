@@ -9,7 +9,8 @@
 // A chart (<prefix>Chart) holds its plot (<prefix>ChartPlot) with one slot
 // per day: the income and spending bars, the customers' marker and the dots
 // joining it to the next, the day's number under them; the scales' tops and
-// the legend above the plot. Nothing of a chart takes the pointer.
+// zeros beside the plot's corners, the legend above the plot. Nothing of a
+// chart takes the pointer.
 #include <algorithm>
 #include <array>
 #include <string>
@@ -35,7 +36,7 @@ constexpr engine::Color kIncome{0.27f, 0.7f, 0.4f, 1};
 constexpr engine::Color kSpending{0.86f, 0.36f, 0.26f, 1};
 constexpr engine::Color kCustomers{0.45f, 0.7f, 1, 1};
 constexpr engine::Color kPlotBack{1, 1, 1, 0.06f};
-constexpr engine::Color kReportBack{0.08f, 0.09f, 0.11f, 0.95f};
+constexpr engine::Color kReportBack{0.08f, 0.09f, 0.11f, 1};  // opaque: nothing under it shows through
 constexpr engine::Color kAxis{1, 1, 1, 0.5f};
 constexpr std::size_t kJoinDots = 7;  // dots between two days' markers
 
@@ -63,13 +64,15 @@ DayChart& ChartWidgets(TrellwickContext& ctx, const std::string& prefix, engine:
   Quiet(UI::Panel(prefix + "ChartBase", p, {{0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, 2}}, kAxis));
 
   chart.cashTop =
-      &ctx.Keep(UI::Label(prefix + "ChartCashTop", p, Layout::At(anchor::TopLeft, {-102, 40}, {96, 34}), "",
+      &ctx.Keep(UI::Label(prefix + "ChartCashTop", p, Layout::At(anchor::TopLeft, {-102, 0}, {96, 34}), "",
                           24, engine::TextAnchor::MiddleRight, kIncome));
   chart.customersTop =
-      &ctx.Keep(UI::Label(prefix + "ChartCustomersTop", p, Layout::At(anchor::TopRight, {102, 40}, {96, 34}),
+      &ctx.Keep(UI::Label(prefix + "ChartCustomersTop", p, Layout::At(anchor::TopRight, {102, 0}, {96, 34}),
                           "", 24, engine::TextAnchor::MiddleLeft, kCustomers));
   UI::Label(prefix + "ChartZero", p, Layout::At(anchor::BottomLeft, {-102, 0}, {96, 34}), "0", 24,
             engine::TextAnchor::MiddleRight, kAxis);
+  UI::Label(prefix + "ChartCustomersZero", p, Layout::At(anchor::BottomRight, {102, 0}, {96, 34}), "0", 24,
+            engine::TextAnchor::MiddleLeft, kAxis);
 
   struct Key {
     const char* name;
