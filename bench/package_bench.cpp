@@ -14,6 +14,13 @@
 //                                every service answering at once: the CPU it
 //                                takes, and the frames and real seconds it spans
 //   BM_SplashToMenuShippedProfile  the same with the shipped profile's latencies
+//   BM_AdjusterTick/running:0    the quality adjuster's frame while the configuration
+//                                keeps it dormant (baseline)
+//   BM_AdjusterTick/running:1    its frame once it runs, between two 30 s re-checks
+//   BM_SetQualityLevel           applying one quality level (baseline of the next)
+//   BM_BenchmarkDevice           the start-up benchmark: the score, the level and
+//                                its log line (analytics not ready, as at the splash)
+//   BM_Recheck                   one 30 s re-check's rules: quality and resolution
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -28,6 +35,8 @@
 #include "engine/prefs/PrefStore.h"
 #include "scenes/SceneRegistry.h"
 #include "sdk/Sandbox.h"
+#include "services/FirebaseManager.h"
+#include "services/QualityAdjuster.h"
 #include "store/Recycling_Manager.h"
 #include "store/Recycling_Mechine.h"
 
@@ -137,6 +146,53 @@ BENCHMARK(BM_SplashToMenu)->Unit(benchmark::kMicrosecond)->Iterations(50);
 // The shipped profile's latencies: the frames are those of a second or so.
 void BM_SplashToMenuShippedProfile(benchmark::State& state) { SplashToMenu(state, sdk::Profile{}); }
 BENCHMARK(BM_SplashToMenuShippedProfile)->Unit(benchmark::kMicrosecond)->Iterations(20);
+
+// A world with the adjuster alone, past its first tick when running.
+struct Adjuster {
+  std::unique_ptr<engine::World> world = std::make_unique<engine::World>();
+  pkg::QualityAdjuster* adjuster = nullptr;
+  explicit Adjuster(bool running) {
+    world->log().enabled(false);  // as the game runs after the main menu (LowMemory)
+    pkg::FirebaseManager::Instance().EnableQualityAdjuster = running;
+    adjuster = &world->CreateObject("QualityAdjuster").AddComponent<pkg::QualityAdjuster>();
+    world->StepFrames(2);
+  }
+};
+
+void BM_AdjusterTick(benchmark::State& state) {
+  Adjuster a(state.range(0) != 0);
+  pkg::QualityAdjuster& q = *a.adjuster;
+  const long long before = bench::Allocations();
+  for (auto _ : state) {
+    q.Update();  // game time stands still here: never a re-check
+    benchmark::DoNotOptimize(q.lastCheckTime);
+  }
+  state.counters["allocs_per_frame"] =
+      static_cast<double>(bench::Allocations() - before) / static_cast<double>(state.iterations());
+  state.counters["benchmarked"] = q.DoOnce ? 1 : 0;
+}
+BENCHMARK(BM_AdjusterTick)->ArgName("running")->Arg(0)->Arg(1)->Unit(benchmark::kNanosecond);
+
+void BM_SetQualityLevel(benchmark::State& state) {
+  Adjuster a(false);
+  for (auto _ : state) a.adjuster->SetUltraQuality();
+}
+BENCHMARK(BM_SetQualityLevel)->Unit(benchmark::kNanosecond);
+
+void BM_BenchmarkDevice(benchmark::State& state) {
+  Adjuster a(false);
+  for (auto _ : state) a.adjuster->BenchmarkDevice();
+}
+BENCHMARK(BM_BenchmarkDevice)->Unit(benchmark::kMicrosecond);
+
+void BM_Recheck(benchmark::State& state) {
+  Adjuster a(false);
+  for (auto _ : state) {
+    a.adjuster->AdjustQualitySettings();
+    a.adjuster->AdjustDynamicResolution();
+  }
+}
+BENCHMARK(BM_Recheck)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -6,6 +6,9 @@
 //   BM_Frame/shadows:0   a whole frame of the game, each phase timed with the
 //   BM_Frame/shadows:1   GPU finished after it (counters: step, renderList,
 //                        uiList, draw3d, drawUi, swap, in ms per frame)
+//   BM_FrameAtScale/percent:100  a whole frame (no shadows) at the full render
+//   BM_FrameAtScale/percent:50   resolution, and at the half the dynamic resolution
+//                        asks for below 30 fps (the HUD stays at full resolution)
 //   BM_Lists             the engine-side lists alone, built again on the live
 //                        world (counters: allocations per build: 0 when steady)
 //
@@ -103,6 +106,30 @@ void BM_Frame(benchmark::State& state) {
   SetShadows(false);
 }
 BENCHMARK(BM_Frame)->ArgName("shadows")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(300);
+
+void BM_FrameAtScale(benchmark::State& state) {
+  window::Session& s = Yard();
+  SetShadows(false);
+  engine::QualitySettings& quality = s.world().platform().quality();
+  quality.resolutionScale(static_cast<float>(state.range(0)) / 100.f);
+  s.finishPhases(true);
+  double draw3d = 0, total = 0;
+  for (auto _ : state) {
+    s.Frame();
+    draw3d += s.times().draw3d;
+    total += s.times().total;
+  }
+  const double n = static_cast<double>(state.iterations());
+  state.counters["draw3d"] = draw3d / n;
+  state.counters["frame"] = total / n;
+  quality.resolutionScale(1.f);
+}
+BENCHMARK(BM_FrameAtScale)
+    ->ArgName("percent")
+    ->Arg(100)
+    ->Arg(50)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(300);
 
 void BM_Lists(benchmark::State& state) {
   window::Session& s = Yard();

@@ -4,14 +4,14 @@
 #include "ads/Vantorix.h"
 #include "engine/platform/Platform.h"
 #include "services/FirebaseManager.h"
+#include "services/GooglePlayReviewManager.h"
 
 namespace pkg {
 
 namespace {
 
-// One setting: the member it reads and where it writes. The review manager's
-// ReviewDialogType and EnableInAppReview and the AdMob banners' collapsible
-// switch get their rows with those components.
+// One setting: the member it reads and where it writes. The AdMob banners'
+// collapsible switch gets its row with that component.
 struct Row {
   std::string_view key;
   void (*apply)(const Root&);
@@ -49,6 +49,18 @@ const Row kMaxWait{"SDKmaxWaitToShowOpenAd", [](const Root& r) {
 const Row kReviewLevel{"UserReviewLevelNo", [](const Root& r) {
                          OnFacade([&](Vantorix& v) { v.UserReviewLevelNo = Config(r).UserReviewLevelNo; });
                        }};
+template <class F>
+void OnReviews(F f) {
+  if (GooglePlayReviewManager* m = GooglePlayReviewManager::Instance()) f(*m);
+}
+const Row kReviewType{
+    "ReviewDialogType", [](const Root& r) {
+      OnReviews([&](GooglePlayReviewManager& m) { m.ReviewDialogType = Config(r).ReviewDialogType; });
+    }};
+const Row kInAppReview{
+    "SDKEnableInAppReview", [](const Root& r) {
+      OnReviews([&](GooglePlayReviewManager& m) { m.EnableInAppReview = Config(r).SDKEnableInAppReview; });
+    }};
 const Row kNativeAds{"EnableNativeAds",
                      [](const Root& r) { Fm().EnableNativeAds = Config(r).EnableNativeAds; }};
 const Row kAdjuster{"EnableQualityAdjuster",
@@ -93,15 +105,16 @@ const Row kForceUpdate{"SDKEnableForceUpdate", [](const Root& r) {
                        }};
 
 const std::vector<Row>& Rows(CopyOrder order) {
-  static const std::vector<Row> local{
-      kEnableLogs, kDoubleBanner, kQualityControl, kAdTimer,      kFirebaseLogs, kMaxWait,    kReviewLevel,
-      kNativeAds,  kAdjuster,     kDisableSdk,     kRevToBB,      kTestMode,     kNoInternet, kAfExtra,
-      kAdRequests, kBannerData,   kAdBreak,        kAdBreakTimer, kBypass,       kPreload,    kForceUpdate};
+  static const std::vector<Row> local{kEnableLogs, kDoubleBanner, kQualityControl, kAdTimer,    kFirebaseLogs,
+                                      kMaxWait,    kReviewLevel,  kReviewType,     kNativeAds,  kAdjuster,
+                                      kDisableSdk, kRevToBB,      kTestMode,       kNoInternet, kInAppReview,
+                                      kAfExtra,    kAdRequests,   kBannerData,     kAdBreak,    kAdBreakTimer,
+                                      kBypass,     kPreload,      kForceUpdate};
   static const std::vector<Row> remote{
-      kEnableLogs,  kDoubleBanner, kQualityControl, kAdTimer,    kFirebaseLogs, kMaxWait,
-      kReviewLevel, kTestMode,     kNoInternet,     kAfExtra,    kAdRequests,   kBannerData,
-      kAdBreak,     kAdBreakTimer, kBypass,         kNativeAds,  kAdjuster,     kDisableSdk,
-      kRevToBB,     kPreload,      kNeverSleep,     kForceUpdate};
+      kEnableLogs,  kDoubleBanner, kQualityControl, kAdTimer,     kFirebaseLogs, kMaxWait,
+      kReviewLevel, kTestMode,     kNoInternet,     kInAppReview, kAfExtra,      kAdRequests,
+      kBannerData,  kAdBreak,      kAdBreakTimer,   kBypass,      kReviewType,   kNativeAds,
+      kAdjuster,    kDisableSdk,   kRevToBB,        kPreload,     kNeverSleep,   kForceUpdate};
   return order == CopyOrder::Local ? local : remote;
 }
 

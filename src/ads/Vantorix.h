@@ -21,7 +21,8 @@
 //     requests Firebase (also when ads may not be requested: start-up must
 //     go on); an answer after the fail-safe fired does nothing
 //  4. every tick: a Firebase request is consumed (FirebaseManager::
-//     InitializeFirebase), then the LTV update of revenue reported since
+//     InitializeFirebase), then a review request (the store's sheet, through
+//     GooglePlayReviewManager), then the LTV update of revenue reported since
 //  5. StartOpenAdLogic: only the first caller hands over to OpenAdsManager;
 //     every call stops a running Firebase fail-safe
 //  6. setMainmenuScene: lets the held-back menu in (never twice)
@@ -31,8 +32,21 @@
 // builds.
 //
 // initVantorix (the game's first scene, once a run): quality control when
-// configured, the "SDKInfo" event, the force-update switch, initialised,
-// the no-internet setting from PrefStore "EnableNoInternetCheck".
+// configured; the review ticket prepared unless the low-memory stop is armed
+// (logged when it holds); the "SDKInfo" event; the store update check when
+// EnableForceUpdate is on, under the same rule; initialised; the
+// no-internet setting from PrefStore "EnableNoInternetCheck".
+//
+// Review (VantorixDevice.cpp): ShowRateUsDialog(level) starts the rating
+// flow only past the low-memory stop, with reviews enabled, never once
+// "userhasreviewed" is set, and only at UserReviewLevelNo; then the
+// package's dialog, or the store's sheet at once with
+// byPassCutomRateUsDialog. openReviewDialogByGoogle only raises a flag that
+// the next tick turns into the store's sheet.
+// Update check (startCheckingForAnUpdate, once a run): the store's update
+// information; on success a flexible update started with the open-ad pause
+// set, waited for frame by frame, then the pause's release started and the
+// update completed (a running app afterwards logs the completion's error).
 // A format request before it is refused by RequireInitialized: one error
 // line, the request dropped, never the application closed.
 //
@@ -51,6 +65,7 @@
 
 #include "ads/Placeholders.h"
 #include "engine/object/World.h"
+#include "sdk/AppUpdate.h"
 #include "sdk/Consent.h"
 #include "sdk/Networks.h"
 #include "services/AnalyticsEnums.h"
@@ -204,6 +219,18 @@ class Vantorix : public engine::Component {
   // initVantorix has run.
   bool RequireInitialized();
 
+  // The rating flow and the store update (VantorixDevice.cpp).
+  static constexpr const char* kUserReviewKey = "userhasreviewed";
+  bool ShowRateUsDialog(int level);
+  void openReviewDialogByGoogle() { flg_openGoogleReviewDialog = true; }
+  void setUserReviewValue(int value);
+  int getUserReviewValue() const;
+  void startCheckingForAnUpdate();
+  sdk::AppUpdate* appUpdateManager = nullptr;
+  std::optional<sdk::AppUpdateInfo> appUpdateInfoResult;
+  sdk::AppUpdateOptions appUpdateOptions;
+  bool updateCheckRunning() const { return static_cast<bool>(updateCheck_); }
+
   // Common services.
   void log(std::string_view text);
   void LogException(const std::exception* exception, std::string_view text);
@@ -243,6 +270,10 @@ class Vantorix : public engine::Component {
   engine::Routine StartupRoutine();
   engine::Routine ConsentFailSafe();
   engine::Routine OpenAdPauseRelease();
+  engine::Routine UpdateCheck();
+  // initVantorix steps 2 and 4: whether the low-memory switch-off lets the
+  // step run (logging the stop when it holds).
+  bool LowMemorySwitchOffAllows();
   void StartConsent();
   void OnConsentInfoUpdated(std::optional<sdk::FormError> error);
   void OnConsentFormDone(std::optional<sdk::FormError> error);
@@ -254,7 +285,10 @@ class Vantorix : public engine::Component {
   static inline Vantorix* instance_ = nullptr;
   std::string subPlaceholders_[5] = {"Default", "Default", "Default", "Default", "Default"};
   std::shared_ptr<engine::AsyncOperation> mainMenuLoad_;
-  engine::RoutineHandle consentFailSafe_, firebaseFailSafe_, openAdPauseRelease_;
+  engine::RoutineHandle consentFailSafe_, firebaseFailSafe_, openAdPauseRelease_, updateCheck_;
+  bool updateChecked_ = false;
+  std::optional<sdk::AppUpdateInfoResult> updateInfoAnswer_;
+  std::optional<sdk::AppUpdateErrorCode> updateCompleteAnswer_;
   engine::ListenerId sceneListener_ = 0;
   bool menuReleased_ = false;
   bool consentAnswered_ = false;

@@ -12,6 +12,7 @@
 #include "sdk/Device.h"
 #include "sdk/Sandbox.h"
 #include "services/FirebaseManager.h"
+#include "services/GooglePlayReviewManager.h"
 
 namespace pkg {
 
@@ -75,6 +76,10 @@ void Vantorix::Update() {
   if (StartFirebaseInitialization) {
     StartFirebaseInitialization = false;
     FirebaseManager::Instance().InitializeFirebase();
+  }
+  if (flg_openGoogleReviewDialog) {
+    flg_openGoogleReviewDialog = false;
+    if (GooglePlayReviewManager* reviews = GooglePlayReviewManager::Instance()) reviews->ShowRateUsDialog();
   }
   if (logLTV) {
     logLTV = false;
@@ -255,9 +260,14 @@ void Vantorix::initVantorix(sdk::MobileAds::AdPosition, sdk::MaxSdk::BannerPosit
     classes.CallStatic("QualityControl", "start");
     log("QC Started");
   }
+  if (LowMemorySwitchOffAllows())
+    if (GooglePlayReviewManager* reviews = GooglePlayReviewManager::Instance()) reviews->loadData();
   runOnce = true;
   logEventWithStringValueParameter("SDKInfo", "Version", sdkVersion);
-  if (!EnableForceUpdate) log("App Update is Disabled.");
+  if (!EnableForceUpdate)
+    log("App Update is Disabled.");
+  else if (LowMemorySwitchOffAllows())
+    startCheckingForAnUpdate();
   SDKInitCallSent = true;
   AdsSDKInitialized = true;
   EnableNoInternetCheck = engine::prefs().GetInt(kNoInternetCheckKey, 0) == 1;

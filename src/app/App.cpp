@@ -12,6 +12,7 @@
 #include "app/Windowed.h"
 #include "engine/prefs/SaveStore.h"
 #include "sdk/Firebase.h"
+#include "sdk/Phone.h"
 #include "sdk/Profile.h"
 
 namespace app {
@@ -42,6 +43,7 @@ bool LoadPackageOptions(const Options& o, HeadlessRun& run, std::ostream& out, s
     run.sandbox = std::move(*load.profile);
   }
   run.offline = o.offline;
+  if (o.device) run.sandbox.device = sdk::DevicePreset(*o.device);
   if (o.remoteConfig) {
     std::string why;
     if (!sdk::ReadRemoteDocument(*o.remoteConfig, why)) {

@@ -4,6 +4,8 @@
 #include <functional>
 #include <sstream>
 
+#include "sdk/Phone.h"
+
 namespace app {
 
 namespace {
@@ -123,6 +125,14 @@ const std::vector<Flag>& Flags() {
        [](Options& o, const std::string& v) {
          if (v.empty()) return std::string("--remote-config needs a file");
          o.remoteConfig = v;
+         return std::string();
+       }},
+      {"--device", "CLASS",
+       "present a phone of that class to the package's quality adjuster: poor, low, medium, high or ultra "
+       "(default: the machine's own memory, cores and battery)",
+       [](Options& o, const std::string& v) {
+         if (!sdk::DevicePreset(v)) return "--device needs poor, low, medium, high or ultra, not '" + v + "'";
+         o.device = v;
          return std::string();
        }},
   };

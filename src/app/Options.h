@@ -32,6 +32,7 @@ struct Options {
   std::optional<std::string> sandbox;       // profile file; default assets/sandbox/default.json
   bool offline = false;                     // no network reachability
   std::optional<std::string> remoteConfig;  // remote document; default DATA_DIR/remote-config.json
+  std::optional<std::string> device;        // a phone preset (sdk/Phone.h) in place of the machine's facts
 };
 
 struct ParseResult {

@@ -1,8 +1,10 @@
 #include "app/PackageStart.h"
 
 #include "app/Headless.h"
+#include "app/MachineFacts.h"
 #include "engine/object/World.h"
 #include "engine/platform/Platform.h"
+#include "sdk/Phone.h"
 #include "sdk/Sandbox.h"
 
 namespace app {
@@ -27,6 +29,11 @@ void StartPackage(engine::World& w, const PackageStart& start) {
   options.dataDir = start.dataDir;
   options.remoteConfig = start.remoteConfig;
   w.Install<sdk::Sandbox>(std::move(options));
+  // The phone the run presents, or the machine it runs on.
+  if (start.sandbox.device)
+    sdk::ApplyDevice(*start.sandbox.device, w.platform());
+  else
+    w.Install<MachineFacts>();
 }
 
 }  // namespace app

@@ -6,6 +6,9 @@
 //  - the sandbox: its own random source (PackageSeed of the run's seed and
 //    the saved day), the profile, offline or not, the data folder for
 //    analytics.jsonl and remote-config.json, the remote document given
+//  - the device: the phone the profile presents (--device, sdk/Phone.h),
+//    or else the machine's own memory, cores, heap and battery
+//    (MachineFacts.h)
 //  - the wall clock: simulated at the session's day headless
 //    (WallClock::kDefaultStart + (day - 1) x 24 h, then real seconds), so a
 //    run repeats; the machine's clock for a front end a person plays in real

@@ -1,8 +1,10 @@
 #pragma once
 // The main menu scene: a canvas with the title, the play and exit buttons, the
-// saved cash and the loading overlay (hidden until play is pressed), with
-// MainMenu wired to them; and LowMemory, which switches the engine's log off
-// for the rest of the run.
+// saved cash, a native ad's card ("NativeAdCard", shown only when the
+// configuration enables native ads) and the loading overlay (hidden until
+// play is pressed), with MainMenu wired to them; the daily reminder
+// (DailyNotification, every 24 hours from the last start); and LowMemory,
+// which switches the engine's log off for the rest of the run.
 #include <string_view>
 
 #include "engine/object/Scene.h"

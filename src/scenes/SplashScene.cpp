@@ -2,12 +2,16 @@
 
 #include "ads/NoInternetDialog.h"
 #include "ads/OpenAdsManager.h"
+#include "ads/PreemptANRs.h"
 #include "ads/ToastView.h"
 #include "ads/Vantorix.h"
 #include "engine/object/World.h"
+#include "engine/platform/Platform.h"
 #include "engine/ui/UI.h"
+#include "scenes/PackageDialogs.h"
 #include "scenes/SceneIndex.h"
 #include "scenes/UiFactory.h"
+#include "services/GooglePlayReviewManager.h"
 #include "services/QualityAdjuster.h"
 #include "ui/Splash.h"
 
@@ -20,6 +24,7 @@ using UI = UiFactory;
 constexpr engine::Color kBackdrop{0.1f, 0.12f, 0.1f, 1};
 constexpr engine::Color kBarBack{0.2f, 0.2f, 0.22f, 1};
 constexpr engine::Color kDim{0, 0, 0, 0.6f};
+constexpr float kLowResolutionScale = 0.5f;  // of the back buffer, while the frame rate is low
 
 // One panel of the no-internet dialog, with its two buttons.
 engine::GameObject& DialogPanel(const char* name, engine::Transform& parent, engine::Vec2 size,
@@ -49,8 +54,15 @@ engine::GameObject& BuildPackageObject(const PackageSettings& settings) {
   facade.MainMenuSceneName = settings.mainMenuScene;
   facade.isChildDirected = settings.isChildDirected;
 
+  root.AddComponent<pkg::GooglePlayReviewManager>();
+
   engine::GameObject& adjuster = engine::CreateObject("QualityAdjuster", &r);
-  adjuster.AddComponent<pkg::QualityAdjuster>();
+  auto& quality = adjuster.AddComponent<pkg::QualityAdjuster>();
+  // The dynamic resolution: the window draws the 3D view at half the back
+  // buffer's resolution while a lower one is wanted.
+  quality.ResolutionChanged = [](bool lower) {
+    engine::platform().quality().resolutionScale(lower ? kLowResolutionScale : 1.f);
+  };
   facade.QualityAdjusterObj = &adjuster;
 
   // The no-internet dialog: a dimmed cover that catches every press, with a
@@ -62,6 +74,10 @@ engine::GameObject& BuildPackageObject(const PackageSettings& settings) {
   dialog.portrait = &DialogPanel("Portrait", d, {620, 760}, dialog.retryPortrait, dialog.quitPortrait);
   dim.gameObject().SetActive(false);
   facade.NoInternetDialog = &dim.gameObject();
+
+  BuildRateUsDialog(r, facade);
+  BuildTrackingDialogs(r);
+  BuildSandboxScreens(root);
 
   // The toast: a strip near the bottom that lets presses through.
   engine::Image& toast =
@@ -93,7 +109,10 @@ void BuildSplash(engine::Scene&) {
 
   // The package's object is made once a run: a later visit of the splash
   // (there is none in the game) would find it alive.
-  if (!pkg::Vantorix::Instance()) BuildPackageObject();
+  if (!pkg::Vantorix::Instance()) {
+    BuildPackageObject();
+    engine::CreateObject("PreemptANRs").AddComponent<pkg::PreemptANRs>();
+  }
 }
 
 }  // namespace game::scenes

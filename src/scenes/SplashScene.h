@@ -4,9 +4,14 @@
 // scene load:
 //   "Vantorix"  the package's canvas (drawn above every scene's, see
 //               engine/ui/Canvas.h) with the facade (Vantorix) and the
-//               hand-over (OpenAdsManager); its children: the quality
-//               adjuster's object, the no-internet dialog (hidden) and the
-//               toast (hidden)
+//               hand-over (OpenAdsManager), the review manager
+//               (GooglePlayReviewManager) and the sandbox store's screens
+//               (SandboxScreens); its children: the quality adjuster's
+//               object (its ResolutionChanged halves the render scale), the
+//               no-internet dialog, the rate-us dialog, the tracking
+//               dialogs, the store's review sheet and update screen and the
+//               toast (all hidden; PackageDialogs.h)
+//   "PreemptANRs"  the ANR watchdog's starter, kept across scene loads
 // The package's build settings (scene names, ad-unit ids, the child-directed
 // tag) are set here, in PackageSettings.
 #include <string>

@@ -6,6 +6,10 @@
 // real time (current() gives what is up now); without an activity to show
 // it on (the profile's toast.activity false) nothing is shown or recorded.
 // PlatformClasses: CallStatic records "Class.method", in order.
+// Tracking: the platform's tracking-permission prompt. RequestAuthorization
+// asks; the profile's tracking.request step answers with its value as the
+// status (a whole number; "" reads 3, authorised), in its delivery mode.
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -31,6 +35,22 @@ class Toast {
  private:
   Sandbox& sandbox_;
   std::vector<Shown> shown_;
+};
+
+inline constexpr int kTrackingAuthorized = 3;
+// A tracking step's value as a status: a whole number, else authorised.
+int TrackingStatus(std::string_view value);
+
+class Tracking {
+ public:
+  explicit Tracking(Sandbox& sandbox) : sandbox_(sandbox) {}
+  void RequestAuthorization(std::function<void(int status)> callback);
+  int requests() const { return requests_; }
+
+ private:
+  Sandbox& sandbox_;
+  std::size_t cursor_ = 0;
+  int requests_ = 0;
 };
 
 class PlatformClasses {

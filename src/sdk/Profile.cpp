@@ -4,7 +4,9 @@
 #include <vector>
 
 #include "engine/platform/Assets.h"
+#include "sdk/Device.h"
 #include "sdk/Firebase.h"
+#include "sdk/Phone.h"
 
 namespace sdk {
 
@@ -61,6 +63,12 @@ Profile Immediate() {
   p.consent.form = now;
   p.max.init = now;
   p.admob.init = now;
+  p.review = {now, now};
+  p.update.info = {Answers("none")};
+  p.update.complete = {Fails(5, "the sandbox installs no update")};
+  p.notifications = {Script{Answers("granted")}, now, now};
+  p.native.load = now;
+  p.tracking.request = {Answers("3")};
   return p;
 }
 
@@ -86,6 +94,50 @@ ProfileLoad Check(Profile p) {
   add(p.consent.form, "consent.form");
   add(p.max.init, "max.init");
   add(p.admob.init, "admob.init");
+  add(p.review.request, "review.request");
+  add(p.review.launch, "review.launch");
+  add(p.update.info, "update.info");
+  add(p.update.complete, "update.complete");
+  add(p.notifications.permission, "notifications.permission");
+  add(p.notifications.cancel, "notifications.cancel");
+  add(p.notifications.send, "notifications.send");
+  add(p.native.load, "native.load");
+  add(p.tracking.request, "tracking.request");
+  // The answers' words.
+  const auto words = [&](const Script& s, const char* where,
+                         std::initializer_list<std::string_view> allowed) {
+    for (std::size_t i = 0; i < s.size(); ++i) {
+      if (s[i].outcome != "answer") continue;
+      bool known = false;
+      std::string list;
+      for (std::string_view w : allowed) {
+        known = known || s[i].value == w;
+        list += engine::Str(list.empty() ? "" : ", ", "'", w, "'");
+      }
+      if (!known)
+        problems.push_back(engine::Str(where, "[", i, "].value: '", s[i].value, "' is not one of ", list));
+    }
+  };
+  words(p.review.launch, "review.launch", {"", "quota"});
+  words(p.update.info, "update.info", {"none", "available"});
+  words(p.notifications.permission, "notifications.permission", {"granted", "denied"});
+  for (std::size_t i = 0; i < p.tracking.request.size(); ++i) {
+    const std::string& v = p.tracking.request[i].value;
+    if (!v.empty() && std::to_string(TrackingStatus(v)) != v)
+      problems.push_back(engine::Str("tracking.request[", i, "].value: '", v, "' is not a whole number"));
+  }
+  if (p.update.stalenessDays < -1 || p.update.stalenessDays > 10000)
+    problems.push_back(
+        engine::Str("update.stalenessDays: ", p.update.stalenessDays, " is outside [-1, 10000]"));
+  if (p.update.priority < 0 || p.update.priority > 5)
+    problems.push_back(engine::Str("update.priority: ", p.update.priority, " is outside [0, 5]"));
+  if (p.update.downloadFrames < 0 || p.update.downloadFrames > 100000)
+    problems.push_back(
+        engine::Str("update.downloadFrames: ", p.update.downloadFrames, " is outside [0, 100000]"));
+  if (p.native.revenueMicros < 0 || p.native.revenueMicros > 1000000000)
+    problems.push_back(engine::Str("native.revenueMicros: ", p.native.revenueMicros, " is outside [0, 1e9]"));
+  if (p.device)
+    if (std::string e = CheckDevice(*p.device, "device"); !e.empty()) problems.push_back(std::move(e));
   if (!std::isfinite(p.toast.seconds) || p.toast.seconds < 0 || p.toast.seconds > 60)
     problems.push_back(engine::Str("toast.seconds: ", p.toast.seconds, " is outside [0, 60] seconds"));
   ProfileLoad out;

@@ -14,7 +14,14 @@
 //                   "obtained": true, "canRequestAds": true },
 //     "max":      { "init": [Step] },
 //     "admob":    { "init": [Step] },
-//     "toast":    { "activity": true, "seconds": 2 }
+//     "toast":    { "activity": true, "seconds": 2 },
+//     "review":   { "request": [Step], "launch": [Step] },
+//     "update":   { "info": [Step], "stalenessDays": 3, "priority": 0,
+//                   "downloadFrames": 120, "complete": [Step] },
+//     "notifications": { "permission": [Step], "cancel": [Step], "send": [Step] },
+//     "native":   { "load": [Step], "revenueMicros": 1500, "currency": "USD", "precision": 1 },
+//     "tracking": { "request": [Step] },
+//     "device":   { DeviceProfile }   (absent: the machine's own facts)
 //   }
 // A Step is {"outcome", "value", "code", "message", "latency", "jitter",
 // "delivery", "duplicate"} (see Script.h). Service answers:
@@ -30,6 +37,19 @@
 //                          error; `obtained` is whether the player's choice
 //                          in the form gives consent
 //   max.init, admob.init   the networks' start; "never" never starts
+//   review.request         an answer gives a review ticket (Review.h)
+//   review.launch          an answer shows the review sheet; value "quota"
+//                          succeeds without one; latency > 0 closes the
+//                          sheet by itself after that long
+//   update.info            value "none" (no update, the default) or
+//                          "available" (AppUpdate.h)
+//   update.complete        installing: always an error (the step's code)
+//   notifications.permission  value "granted" or "denied"; "never" leaves
+//                          it unanswered; cancel and send: an error fails
+//                          the call (answered at once, latency ignored)
+//   native.load            an answer fills the native ad; an error is its
+//                          load failure (NativeAd.h)
+//   tracking.request       value: the tracking status, a whole number
 // Reading is all or nothing: a profile with any fault is refused whole, with
 // every fault named (member path and rule).
 #include <optional>
@@ -69,6 +89,57 @@ struct ToastProfile {
 };
 JY_JSON_RECORD(ToastProfile, activity, seconds)
 
+struct ReviewProfile {
+  Script request{Answers("", 0.3)};
+  Script launch{Answers()};
+};
+JY_JSON_RECORD(ReviewProfile, request, launch)
+
+struct UpdateProfile {
+  Script info{Answers("none", 0.4)};
+  int stalenessDays = 3;  // days the installed version is behind; -1 not known
+  int priority = 0;       // 0 to 5
+  int downloadFrames = 120;
+  Script complete{Fails(5, "the sandbox installs no update")};
+};
+JY_JSON_RECORD(UpdateProfile, info, stalenessDays, priority, downloadFrames, complete)
+
+struct NotificationsProfile {
+  Script permission{Answers("granted", 1.0)};
+  Script cancel{Answers()};
+  Script send{Answers()};
+};
+JY_JSON_RECORD(NotificationsProfile, permission, cancel, send)
+
+struct NativeProfile {
+  Script load{Answers("", 0.6)};
+  long long revenueMicros = 1500;  // of the currency, per impression
+  std::string currency = "USD";
+  int precision = 1;
+};
+JY_JSON_RECORD(NativeProfile, load, revenueMicros, currency, precision)
+
+struct TrackingProfile {
+  Script request{Answers("3", 0.5)};
+};
+JY_JSON_RECORD(TrackingProfile, request)
+
+// The phone a run presents instead of the machine's own facts (Phone.h
+// has the presets of --device and applies them).
+struct DeviceProfile {
+  int systemMemoryMB = 4096;
+  int heapInUseMB = 1096;  // the game's heap in use, MB
+  int processorCount = 6;
+  int graphicsShaderLevel = 45;               // shader model x 10
+  float batteryLevel = 0.8f;                  // [0, 1], or -1 when not known
+  std::string batteryStatus = "discharging";  // unknown, charging, discharging, notcharging, full
+  std::string orientation = "landscapeleft";  // landscapeleft, landscaperight, portrait, portraitupsidedown
+  std::string deviceModel = "Sandbox phone";
+  double lowMemoryWarningAt = -1;  // real seconds into the run the system warns of low memory; < 0 never
+};
+JY_JSON_RECORD(DeviceProfile, systemMemoryMB, heapInUseMB, processorCount, graphicsShaderLevel, batteryLevel,
+               batteryStatus, orientation, deviceModel, lowMemoryWarningAt)
+
 struct Profile {
   bool reachable = true;
   FirebaseProfile firebase;
@@ -76,8 +147,15 @@ struct Profile {
   NetworkStartProfile max;
   NetworkStartProfile admob{Script{Answers("", 0.4)}};
   ToastProfile toast;
+  ReviewProfile review;
+  UpdateProfile update;
+  NotificationsProfile notifications;
+  NativeProfile native;
+  TrackingProfile tracking;
+  std::optional<DeviceProfile> device;
 };
-JY_JSON_RECORD(Profile, reachable, firebase, consent, max, admob, toast)
+JY_JSON_RECORD(Profile, reachable, firebase, consent, max, admob, toast, review, update, notifications,
+               native, tracking, device)
 
 // Every service answers at once, on the main thread, and well (benchmarks).
 Profile Immediate();

@@ -6,10 +6,14 @@
 
 #include "engine/object/World.h"
 #include "engine/platform/Platform.h"
+#include "sdk/AppUpdate.h"
 #include "sdk/Consent.h"
 #include "sdk/Device.h"
 #include "sdk/Firebase.h"
+#include "sdk/NativeAd.h"
 #include "sdk/Networks.h"
+#include "sdk/Notifications.h"
+#include "sdk/Review.h"
 
 namespace sdk {
 
@@ -29,7 +33,12 @@ Sandbox::Sandbox(SandboxOptions options)
       max_(std::make_unique<MaxSdk>(*this)),
       admob_(std::make_unique<MobileAds>(*this)),
       toast_(std::make_unique<Toast>(*this)),
-      platformClasses_(std::make_unique<PlatformClasses>()) {
+      platformClasses_(std::make_unique<PlatformClasses>()),
+      review_(std::make_unique<Review>(*this)),
+      appUpdate_(std::make_unique<AppUpdate>(*this)),
+      notifications_(std::make_unique<Notifications>(*this)),
+      nativeAds_(std::make_unique<NativeAds>(*this)),
+      tracking_(std::make_unique<Tracking>(*this)) {
   if (options_.offline || !options_.profile.reachable)
     engine::platform().reachability(engine::NetworkReachability::NotReachable);
 }
@@ -99,6 +108,12 @@ void Sandbox::OnFrameBegin() {
     });
     for (Pending& p : due_) Run(p.delivery, p.callback);
     due_.clear();
+  }
+  appUpdate_->OnFrame();
+  const std::optional<DeviceProfile>& device = options_.profile.device;
+  if (device && device->lowMemoryWarningAt >= 0 && !lowMemoryRaised_ && now() >= device->lowMemoryWarningAt) {
+    lowMemoryRaised_ = true;
+    engine::platform().device().RaiseLowMemory();
   }
   record_.MaybeFlush(now());
 }

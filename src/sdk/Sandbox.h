@@ -16,6 +16,9 @@
 //     (calls made earlier first when two fall due together), each in its
 //     delivery mode; then it writes the analytics record's new lines at most
 //     once a second. With nothing due it costs two comparisons.
+//     The store's update screen counts its download frames there too, and
+//     a profile's device raises the system's low-memory warning there once
+//     its moment has come.
 //  4. Offline (the option, or a profile with "reachable": false) sets the
 //     device's network reachability off; the sandbox never turns it on, so a
 //     test's own setting stands.
@@ -46,6 +49,11 @@ class MaxSdk;
 class MobileAds;
 class Toast;
 class PlatformClasses;
+class Review;
+class AppUpdate;
+class Notifications;
+class NativeAds;
+class Tracking;
 
 struct SandboxOptions {
   std::uint64_t seed = 1;  // the sandbox's own random source
@@ -96,6 +104,11 @@ class Sandbox : public engine::WorldExtension {
   MobileAds& admob() { return *admob_; }
   Toast& toast() { return *toast_; }
   PlatformClasses& platformClasses() { return *platformClasses_; }
+  Review& review() { return *review_; }
+  AppUpdate& appUpdate() { return *appUpdate_; }
+  Notifications& notifications() { return *notifications_; }
+  NativeAds& nativeAds() { return *nativeAds_; }
+  Tracking& tracking() { return *tracking_; }
 
   void OnFrameBegin() override;
 
@@ -124,6 +137,12 @@ class Sandbox : public engine::WorldExtension {
   std::unique_ptr<MobileAds> admob_;
   std::unique_ptr<Toast> toast_;
   std::unique_ptr<PlatformClasses> platformClasses_;
+  std::unique_ptr<Review> review_;
+  std::unique_ptr<AppUpdate> appUpdate_;
+  std::unique_ptr<Notifications> notifications_;
+  std::unique_ptr<NativeAds> nativeAds_;
+  std::unique_ptr<Tracking> tracking_;
+  bool lowMemoryRaised_ = false;
 };
 
 }  // namespace sdk

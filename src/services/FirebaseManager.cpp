@@ -11,6 +11,7 @@
 #include "engine/prefs/PrefStore.h"
 #include "sdk/Firebase.h"
 #include "sdk/Sandbox.h"
+#include "services/GooglePlayReviewManager.h"
 #include "services/LowMemoryStop.h"
 
 namespace pkg {
@@ -166,19 +167,21 @@ void FirebaseManager::setUpSDKAfterFBInit() {
     const AdType& config = reader.root ? reader.root->Configs.Config : none;
     const AdType& banner = reader.root ? reader.root->Configs.SimpleBanner : none;
     const AdType& openAd = reader.root ? reader.root->OpenAds.OpenAd : none;
+    const GooglePlayReviewManager* reviews = GooglePlayReviewManager::Instance();
+    const bool enableReview = reviews ? reviews->EnableInAppReview : config.SDKEnableInAppReview;
+    const int reviewType = reviews ? reviews->ReviewDialogType : config.ReviewDialogType;
     log(engine::Str(
         "FirebaseFetchData RM :Complete: EnableLogs:", v->EnableLogs, " TestMode:", v->isTestModeEnabled,
         " MoreBanner: ", v->DoubleBannerAds, " QC: ", v->EnableQualityControl, " AdTimer: ", v->adTimerInter,
         "S enableFirebaseLogs:", v->enableFirebaseLogs, " maxWaitToShowOpenAd:", v->maxWaitToShowOpenAd,
-        " EnableReview:", config.SDKEnableInAppReview, " UserReviewLevelNo:", v->UserReviewLevelNo,
+        " EnableReview:", enableReview, " UserReviewLevelNo:", v->UserReviewLevelNo,
         " ForceUpdate:", v->EnableForceUpdate, " EnableNoInternetCheck:", v->EnableNoInternetCheck,
         " logAdRequests:", logAdRequests, " logBannerAdData:", logBannerAdData,
         " EnableAdBreak:", v->EnableAdBreak, " AdBreakTimer:", v->AdBreakTimer,
         " ByPassDialog:", v->byPassCutomRateUsDialog, " LogExEventstraAf:", v->LogAFExtraEvents,
-        " RDType:", config.ReviewDialogType, " SPTime:", config.ScreenNeverSleep,
-        " ExpBanner:", banner.ExpandableBanner, " PreloadOA:", openAd.PreLoadOpenAd,
-        " OAMaxWaitTime:", v->maxWaitToShowOpenAd, " Adjuster:", EnableQualityAdjuster,
-        " DisableSDK:", DisableSDKOnLowMemory, " SendRevDataToBB:", SendRevDataToBB));
+        " RDType:", reviewType, " SPTime:", config.ScreenNeverSleep, " ExpBanner:", banner.ExpandableBanner,
+        " PreloadOA:", openAd.PreLoadOpenAd, " OAMaxWaitTime:", v->maxWaitToShowOpenAd, " Adjuster:",
+        EnableQualityAdjuster, " DisableSDK:", DisableSDKOnLowMemory, " SendRevDataToBB:", SendRevDataToBB));
     if (v->isTestModeEnabled) {
       v->AdmobBannerID = sdk::MobileAds::kTestBannerId;
       v->AdmobBigBannerID = sdk::MobileAds::kTestBannerId;

@@ -82,6 +82,15 @@ class AppsFlyerLevels {
   virtual void logAppsFlyerLevelAchieved(LevelStatus status, LevelType type, int number) = 0;
 };
 
+// The attribution wrapper's revenue reports (AppsFlyer's trackAdmobRevenue):
+// every AdMob revenue handler reports its paid value here when one is
+// installed.
+class AppsFlyerRevenue {
+ public:
+  virtual ~AppsFlyerRevenue() = default;
+  virtual void trackAdmobRevenue(const sdk::AdValue& value, AdFormats format) = 0;
+};
+
 class FirebaseManager : public engine::WorldExtension {
  public:
   using LevelType = pkg::LevelType;
@@ -131,6 +140,7 @@ class FirebaseManager : public engine::WorldExtension {
   // Installed by the wrappers while they exist; null otherwise.
   ByteBrewMirror* byteBrew = nullptr;
   AppsFlyerLevels* appsFlyer = nullptr;
+  AppsFlyerRevenue* appsFlyerRevenue = nullptr;
   // The low-memory stop's "no adjuster" line was written this run.
   bool lowMemoryStopMissingLogged = false;
 

@@ -1,7 +1,32 @@
 #pragma once
-// The device-quality adjuster's data and its levels: the quality level in
-// force, and the setters that apply a level's engine quality values. The
-// low-memory stop (LowMemoryStop.h) reads CurrentQuality.
+// The device-quality adjuster: it fits the engine's rendering quality to the
+// device. The low-memory stop (LowMemoryStop.h) reads CurrentQuality.
+//
+// Per frame, only while FirebaseManager's EnableQualityAdjuster is on:
+//  1. when more than checkInterval game seconds have passed since
+//     lastCheckTime, the re-check: averageFrameRate := 1 / the unscaled
+//     smoothed frame time (the device's real rate, whatever the time scale;
+//     rounded half to even), then AdjustQualitySettings and
+//     AdjustDynamicResolution; lastCheckTime := game time. While that frame
+//     time is 0 (no real frame yet) the rules are skipped.
+//  2. on the first such frame (DoOnce): BenchmarkDevice; CheckBatteryStatus
+//     at once and then every 70 real seconds; OnLowMemory subscribed to the
+//     platform's low-memory warning (only the first warning is handled).
+//     A battery check that finds the battery fine runs the re-check's
+//     quality rules, so the benchmark's level can move in that first frame.
+// Game time stops while the game is paused, so no re-check runs then.
+//
+// Memory bands (MB free = system memory - heap in use):
+//   benchmark  Poor <= 500 < Low <= 1000 < Medium <= 3000 < High <= 4000 < UltraHigh
+//   re-check   Poor < 1000 <= Low < 3000 <= Medium < 4000 <= High < 6000 <= UltraHigh
+// and the re-check also drops to Low below minTargetFrameRate.
+// Dynamic resolution (hysteresis): below minTargetFrameRate the lower
+// resolution is wanted (ResolutionChanged(true)); above it + 10 it is not
+// (ResolutionChanged(false)); in between nothing changes.
+// Battery: discharging below 20 % (a known level) turns the battery-saving
+// mode on (vertical sync off, 30 fps, the listener paused and silent; the
+// listener's pause and volume from before are restored when the mode ends);
+// in that mode the re-checks change nothing.
 //
 // Singleton: the component made first registers itself as Instance and
 // survives scene loads; a second one destroys its own object. Instance()
@@ -18,6 +43,7 @@
 // registered QualityChaged hook is called with the level instead and
 // nothing else changes. Poor is always applied directly.
 #include <functional>
+#include <optional>
 #include <string_view>
 
 #include "engine/object/World.h"
@@ -51,7 +77,16 @@ class QualityAdjuster : public engine::Component {
   std::function<void(bool)> ResolutionChanged;
   bool lowResolution = false;
 
+  static constexpr float kBatteryCheckSeconds = 70;  // real seconds between battery checks
+  static constexpr float kLowBattery = 0.2f;         // charge below which the battery is low
+
   DeviceQualityLevel getDeviceQuality() const { return CurrentQuality; }
+  void BenchmarkDevice();
+  void AdjustQualitySettings();
+  void AdjustDynamicResolution();
+  void CheckBatteryStatus();
+  void EnableBatterySavingMode();
+  void OnLowMemory();
   void SetPoorQuality();
   void SetLowQuality();
   void SetMediumQuality();
@@ -60,9 +95,23 @@ class QualityAdjuster : public engine::Component {
   void log(std::string_view text);
 
   void Awake() override;
+  void Update() override;
+  void OnDestroy() override;
 
  private:
   void Apply(DeviceQualityLevel level);
+  void Recheck();
+  void LogQualityEvent(const char* name, long long availableMemory);
+  void LeaveBatterySavingMode();
+  engine::Routine BatteryChecks();
+
+  engine::ListenerId lowMemoryListener_ = 0;
+  // The audio listener before the battery-saving mode took it over.
+  struct SavedAudio {
+    bool pause;
+    float volume;
+  };
+  std::optional<SavedAudio> savedAudio_;
   static inline QualityAdjuster* instance_ = nullptr;
 };
 

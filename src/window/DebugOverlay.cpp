@@ -73,6 +73,12 @@ void DebugOverlay::Draw(const OverlayFacts& f) {
               f.shadows ? ", sun shadows" : "");
   ImGui::Text("sound queued %.0f ms", f.audioQueued * 1000.0);
   if (f.bot) ImGui::Text("scripted player: %s", f.botTask.empty() ? "(deciding)" : f.botTask.c_str());
+  ImGui::Separator();
+  ImGui::TextUnformatted(f.device.c_str());
+  ImGui::Separator();
+  if (f.notifications.empty()) ImGui::TextUnformatted("no notification scheduled");
+  for (const std::string& n : f.notifications) ImGui::TextUnformatted(n.c_str());
+  ImGui::TextUnformatted("F7: the rate-us dialog (at the configured level), F8: the tracking explanation");
   ImGui::End();
   ImGui::Render();
   ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());

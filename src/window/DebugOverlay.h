@@ -1,9 +1,11 @@
 #pragma once
 // The desktop's debug overlay (Dear ImGui), toggled with F1: the frame's
 // phase times, the time scale, the camera shown, what the scripted player is
-// doing. While it is open and ImGui wants the mouse or the keyboard, those
-// events go to it instead of the game.
+// doing, the device the package sees with the quality in force, and the
+// local notifications the game has scheduled. While it is open and ImGui wants the mouse or the keyboard,
+// those events go to it instead of the game.
 #include <string>
+#include <vector>
 
 union SDL_Event;
 struct SDL_Window;
@@ -19,7 +21,9 @@ struct OverlayFacts {
   std::size_t instances = 0, widgets = 0, puffs = 0;
   int drawCalls = 0;
   bool shadows = false;
-  double audioQueued = 0;  // seconds
+  double audioQueued = 0;                  // seconds
+  std::string device;                      // the device facts and the quality in force, one line each
+  std::vector<std::string> notifications;  // one line each, with its next firing
 };
 
 class DebugOverlay {

@@ -488,14 +488,18 @@ void SceneRenderer::ShadowPass(const engine::RenderList& list, int light) {
   Vec3 forward = list.camera.forward;
   forward.y = 0;
   if (glm::length(forward) > 1e-3f) forward = glm::normalize(forward);
-  const Vec3 centre =
-      Vec3(list.camera.position.x, 0, list.camera.position.z) + forward * (kShadowReach * 0.3f);
+  // The square runs from a fifth of its side behind the camera to the
+  // shadow distance ahead of it.
+  const float reach = std::clamp(list.shadowDistance * 1.25f, kMinShadowReach, kMaxShadowReach);
+  const Vec3 centre = Vec3(list.camera.position.x, 0, list.camera.position.z) + forward * (reach * 0.3f);
   const Vec3 up = std::abs(dir.y) > 0.99f ? Vec3(0, 0, 1) : Vec3(0, 1, 0);
-  const float half = kShadowReach * 0.5f;
+  const float half = reach * 0.5f;
   const Mat4 view = glm::lookAtLH(centre - dir * 80.f, centre, up);
   const Mat4 projection = glm::orthoLH_NO(-half, half, -half, half, 1.f, 160.f);
   lightViewProj_ = projection * view;
 
+  GLint drawing = 0;  // the frame's own framebuffer, bound again after
+  glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &drawing);
   glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
   glViewport(0, 0, kShadowMapSize, kShadowMapSize);
   glClear(GL_DEPTH_BUFFER_BIT);
@@ -510,7 +514,7 @@ void SceneRenderer::ShadowPass(const engine::RenderList& list, int light) {
   DrawInstances(meshes_.Of(S::Cylinder), cylinders_, 0, cylinders_.size());
   DrawInstances(meshes_.Of(S::Quad), quads_, 0, quads_.size());
   glDisable(GL_POLYGON_OFFSET_FILL);
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(drawing));
 }
 
 void SceneRenderer::Draw(const engine::RenderList& list, const std::vector<PuffSprite>& puffs, int width,

@@ -3,9 +3,10 @@
 //
 // Passes, in order:
 //  1. the sun's shadow map (when a light of the list casts shadows): the
-//     opaque shapes' depth seen along the light, over a square around the
-//     camera kShadowReach metres on a side, read back with one bilinear
-//     comparison per pixel
+//     opaque shapes' depth seen along the light, over a square that reaches
+//     the list's shadow distance ahead of the camera (at least
+//     kMinShadowReach, at most kMaxShadowReach metres on a side), read back
+//     with one bilinear comparison per pixel
 //  2. opaque shapes, one instanced draw per mesh: Blinn-Phong under up to two
 //     directional lights plus ambient, exponential fog; planes and quads are
 //     drawn from both sides; a capsule is a cylinder between two sphere caps
@@ -16,7 +17,8 @@
 //     floor; billboards' pictures), far to near
 //  5. translucent shapes, far to near, without writing depth
 //  6. particles, as soft camera-facing puffs
-// Each shape is shaded once: llvmpipe's cost is the pixels it fills.
+// Each shape is shaded once: llvmpipe's cost is the pixels it fills. The
+// frame is drawn into whatever framebuffer is bound (SceneTarget.h).
 #include <cstddef>
 #include <vector>
 
@@ -35,8 +37,9 @@ struct SceneStats {
 
 class SceneRenderer {
  public:
-  static constexpr int kShadowMapSize = 1024;  // texels on a side
-  static constexpr float kShadowReach = 60;    // metres
+  static constexpr int kShadowMapSize = 1024;    // texels on a side
+  static constexpr float kMinShadowReach = 4;    // metres: a side of the shadow map's square
+  static constexpr float kMaxShadowReach = 120;  // metres
 
   SceneRenderer() = default;
   SceneRenderer(const SceneRenderer&) = delete;

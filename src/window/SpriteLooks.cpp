@@ -22,6 +22,7 @@ constexpr std::array kLooks{
     Row{"Finger", Look::Finger},
     Row{"CrossHair", Look::CrossHair},
     Row{"Alert", Look::Alert},
+    Row{"Star", Look::Star},
 };
 // clang-format on
 

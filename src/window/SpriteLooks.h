@@ -16,6 +16,7 @@ enum class Look {
   CrossHair,  // a small dot with a dark rim
   Alert,      // a badge that wants attention: a disc with an exclamation mark
   Song,       // a radio song: a rounded tile with a note
+  Star,       // a five-pointed star (ratings)
 };
 
 // The look for a picture name (matched by prefix).

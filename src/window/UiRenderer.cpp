@@ -54,11 +54,27 @@ float RoundBox(vec2 p, vec2 halfSize, float r) {
   vec2 q = abs(p) - halfSize + r;
   return length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
 }
+// A five-pointed star of outer radius r, point up; rf sets how deep the
+// points are cut (0 to 1).
+float Star(vec2 p, float r, float rf) {
+  const vec2 k1 = vec2(0.809016994375, -0.587785252292);
+  const vec2 k2 = vec2(-k1.x, k1.y);
+  p.x = abs(p.x);
+  p -= 2.0 * max(dot(k1, p), 0.0) * k1;
+  p -= 2.0 * max(dot(k2, p), 0.0) * k2;
+  p.x = abs(p.x);
+  p.y -= r;
+  vec2 ba = rf * vec2(-k1.y, k1.x) - vec2(0, 1);
+  float h = clamp(dot(p, ba) / dot(ba, ba), 0.0, r);
+  return length(p - ba * h) * sign(p.y * ba.x - p.x * ba.y);
+}
 void main() {
   int kind = int(vShape.y + 0.5);
   float a;
   if (kind == 1) {
     a = texture(uAtlas, vUv).r;
+  } else if (kind == 4) {
+    a = clamp(0.5 - Star(vLocal, min(vHalf.x, vHalf.y), 0.45), 0.0, 1.0);
   } else {
     float d = RoundBox(vLocal, vHalf, vShape.x);
     if (kind == 3) a = 1.0 - smoothstep(-vShape.z, vShape.z, d);
@@ -318,6 +334,9 @@ void UiRenderer::DrawImage(const engine::UiDrawItem& item) {
     }
     case Look::Disc:
       Shape(min, max, small * 0.5f, c);
+      return;
+    case Look::Star:
+      Shape(min, max, 0, c, kStar);
       return;
     case Look::Alert: {
       const Vec2 centre = (min + max) * 0.5f;

@@ -59,7 +59,7 @@ class UiRenderer {
   const UiStats& stats() const { return stats_; }
 
  private:
-  enum Kind : int { kBox = 0, kGlyph = 1, kRing = 2, kShadow = 3 };
+  enum Kind : int { kBox = 0, kGlyph = 1, kRing = 2, kShadow = 3, kStar = 4 };
   struct Vertex {
     float x, y;    // drawable pixels, y up
     float u, v;    // atlas

@@ -8,6 +8,8 @@
 #include <ostream>
 #include <thread>
 
+#include "ads/TrackingDialogs.h"
+#include "ads/Vantorix.h"
 #include "app/KeyTable.h"
 #include "app/ScriptedPlayer.h"
 #include "engine/input/Input.h"
@@ -19,11 +21,15 @@
 #include "engine/ui/LogicalScreen.h"
 #include "engine/ui/PointerRouter.h"
 #include "engine/ui/UiDrawList.h"
+#include "sdk/Notifications.h"
+#include "sdk/Sandbox.h"
+#include "services/QualityAdjuster.h"
 #include "window/AudioOut.h"
 #include "window/DebugOverlay.h"
 #include "window/Gl.h"
 #include "window/Particles.h"
 #include "window/SceneRenderer.h"
+#include "window/SceneTarget.h"
 #include "window/Screenshot.h"
 #include "window/UiDump.h"
 #include "window/UiRenderer.h"
@@ -38,7 +44,37 @@ double Ms(Clock::time_point a, Clock::time_point b) {
   return std::chrono::duration<double, std::milli>(b - a).count();
 }
 
-constexpr int kMouse = 0;                 // the left button's pointer; fingers count from 1
+constexpr int kMouse = 0;  // the left button's pointer; fingers count from 1
+
+// The overlay's device lines: what the package sees and the quality in force.
+std::string DeviceLine(const engine::World& w, const SceneTarget& target) {
+  const engine::Platform& p = w.platform();
+  const engine::Device& d = p.device();
+  const engine::QualitySettings& q = p.quality();
+  const pkg::QualityAdjuster* adjuster = pkg::QualityAdjuster::Registered();
+  const float battery = d.batteryLevel();
+  return engine::Str(
+      d.deviceModel(), ": ", d.systemMemoryMB(), " MB, heap ", d.heapInUseBytes() / 1048576, " MB, ",
+      d.processorCount(), " cores, battery ",
+      battery < 0 ? std::string("unknown") : engine::Str(std::lround(battery * 100), " %"), "\nquality ",
+      adjuster ? std::string(pkg::Name(adjuster->CurrentQuality)) : std::string("(no adjuster)"),
+      adjuster && adjuster->DoOnce ? "" : " (adjuster idle)", ", shadows to ", q.shadowDistance(),
+      " m, vsync ", q.vSyncCount(), ", cap ", p.application().targetFrameRate(), " fps\nview at ",
+      std::lround(q.resolutionScale() * 100), " %, ", target.active() ? target.samples() : 0,
+      "x anti-aliasing, mip limit ", q.masterTextureLimit());
+}
+
+void NotificationLines(engine::World& w, std::vector<std::string>& out) {
+  out.clear();
+  sdk::Sandbox* sandbox = w.FindExtension<sdk::Sandbox>();
+  if (!sandbox) return;
+  const double now = w.platform().wallClock().LocalNow();
+  for (const sdk::ScheduledNotification& n : sandbox->notifications().scheduled())
+    out.push_back(
+        engine::Str("notification ", n.id, " on ", n.channel, ": \"", n.title, "\" next at ",
+                    engine::WallClock::FormatLocal(sdk::Notifications::NextFiring(n, now)),
+                    n.repeatSeconds > 0 ? engine::Str(", every ", n.repeatSeconds / 3600, " h") : ""));
+}
 constexpr double kMaxFrameSeconds = 0.1;  // a longer frame (a hitch, a debugger) steps this much
 
 }  // namespace
@@ -56,12 +92,16 @@ struct Session::Impl {
     UiRenderer ui;
     DebugOverlay overlay;
     AudioOut audio;
+    SceneTarget target;
   };
   std::unique_ptr<Devices> devices = std::make_unique<Devices>();
   SceneRenderer& scene = devices->scene;
   UiRenderer& ui = devices->ui;
   DebugOverlay& overlay = devices->overlay;
   AudioOut& audio = devices->audio;
+  SceneTarget& target = devices->target;
+  bool targetErrorShown = false;
+  std::string shotPng, shotJson;  // ShotNextFrame's files
   Particles particles;
   engine::RenderList renderList;
   engine::UiDrawList uiList;
@@ -98,6 +138,16 @@ struct Session::Impl {
   void Key(const SDL_KeyboardEvent& k, bool down) {
     if (k.keysym.sym == SDLK_F1) {
       if (down && !k.repeat) overlay.Toggle();
+      return;
+    }
+    if (k.keysym.sym == SDLK_F7) {  // debug: the rating flow, which the game itself never starts
+      if (down && !k.repeat)
+        if (pkg::Vantorix* v = pkg::Vantorix::Instance()) v->ShowRateUsDialog(v->UserReviewLevelNo);
+      return;
+    }
+    if (k.keysym.sym == SDLK_F8) {  // debug: the tracking explanation, shown only on the other platform
+      if (down && !k.repeat)
+        if (auto* att = world->FindObjectOfType<pkg::ATTDialog>(true)) att->gameObject().SetActive(true);
       return;
     }
     if (router->focused()) {  // typing: only the keys that edit go to the field
@@ -300,8 +350,6 @@ struct Session::Impl {
       p.screen().refreshRate({static_cast<std::uint32_t>(mode.refresh_rate), 1});
     float dpi = 0;
     if (SDL_GetDisplayDPI(display, &dpi, nullptr, nullptr) == 0) p.screen().dpi(dpi);
-    p.device().processorCount(SDL_GetCPUCount());
-    p.device().systemMemoryMB(SDL_GetSystemRAM());
     p.application().productName("Junkyard");
   }
 };
@@ -360,6 +408,11 @@ std::unique_ptr<Session> Session::Open(const app::WindowRun& run, std::ostream& 
 
 engine::World& Session::world() { return *impl_->world; }
 
+void Session::ShotNextFrame(std::string png, std::string json) {
+  impl_->shotPng = std::move(png);
+  impl_->shotJson = std::move(json);
+}
+
 long long Session::frame() const { return impl_->frame; }
 
 bool Session::Frame() {
@@ -390,8 +443,15 @@ bool Session::Frame() {
   const Clock::time_point uiListed = Clock::now();
 
   const engine::Vec2 drawable = s.screen.drawableSize();
-  s.scene.Draw(s.renderList, s.particles.Sprites(s.renderList.camera.position), static_cast<int>(drawable.x),
-               static_cast<int>(drawable.y));
+  const engine::QualitySettings& quality = w.platform().quality();
+  const engine::Vec2 view = s.target.Begin(drawable, quality.resolutionScale(), quality.antiAliasing());
+  if (!s.target.error().empty() && !s.targetErrorShown) {
+    w.log().Error("window: " + s.target.error());
+    s.targetErrorShown = true;
+  }
+  s.scene.Draw(s.renderList, s.particles.Sprites(s.renderList.camera.position), static_cast<int>(view.x),
+               static_cast<int>(view.y));
+  s.target.End(drawable);
   finish();
   const Clock::time_point drawn3d = Clock::now();
   s.ui.Draw(s.uiList, s.screen, w.time().realtimeSinceStartup());
@@ -414,9 +474,21 @@ bool Session::Frame() {
     f.drawCalls = s.scene.stats().drawCalls + s.ui.stats().drawCalls;
     f.shadows = s.scene.stats().shadows;
     f.audioQueued = s.audio.queuedSeconds();
+    f.device = DeviceLine(w, s.target);
+    NotificationLines(w, f.notifications);
     s.overlay.Draw(f);
   }
 
+  if (!s.shotPng.empty()) {
+    WriteScreenshot(s.shotPng, static_cast<int>(drawable.x), static_cast<int>(drawable.y));
+    if (!s.shotJson.empty()) {
+      std::ofstream out(s.shotJson);
+      const FontMetrics metrics(s.ui.font(), s.screen.pixelsPerUnit());
+      out << DumpUi(w, s.uiList, s.screen, s.frame, s.SkyPoint(), metrics) << "\n";
+    }
+    s.shotPng.clear();
+    s.shotJson.clear();
+  }
   const bool last = s.run.frames > 0 && s.frame >= s.run.frames;
   if (last || (w.platform().application().quitRequested() || s.done)) {
     if (s.run.screenshot) {

@@ -58,6 +58,10 @@ class Session {
   long long frame() const;
   // glFinish after each phase, so each phase's time is its own (benchmarks).
   void finishPhases(bool on) { finishPhases_ = on; }
+  // The next frame drawn is also written to `png` (before its swap), and the
+  // widgets drawn to `json` when given: pictures of moments the run's own
+  // --screenshot (its last frame) cannot show. An unwritable file is skipped.
+  void ShotNextFrame(std::string png, std::string json = "");
 
  private:
   struct Impl;

@@ -61,8 +61,10 @@ TEST_F(PackageFacade, InitVantorixRunsOnceAndTakesTheSavedNoInternetSetting) {
   EXPECT_TRUE(Facade().EnableNoInternetCheck);
   EXPECT_EQ(Logged("SDK VERSION: Vantorix_4.9"), 1u);
   EXPECT_EQ(Logged("Vantorix: Internet Check Value is True"), 1u);
+  // The ANR watchdog started with the splash; quality control with initVantorix.
   EXPECT_EQ(Services().platformClasses().calls(),
-            (std::vector<std::string>{"QualityControl.create", "QualityControl.start"}));
+            (std::vector<std::string>{"ANRSupervisor.create", "ANRSupervisor.start", "QualityControl.create",
+                                      "QualityControl.start"}));
   const auto info = Services().record().Events("SDKInfo", "Firebase");
   ASSERT_EQ(info.size(), 1u);
   EXPECT_EQ(info[0]->params, (std::vector<sdk::Param>{{"Version", std::string("Vantorix_4.9")}}));

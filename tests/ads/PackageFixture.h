@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <initializer_list>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -16,6 +17,7 @@
 #include "ads/Vantorix.h"
 #include "engine/object/World.h"
 #include "engine/platform/Platform.h"
+#include "engine/ui/UI.h"
 #include "scenes/SplashScene.h"
 #include "sdk/Consent.h"
 #include "sdk/Device.h"
@@ -80,6 +82,29 @@ class PackageTest : public testing_support::EngineTest {
       if (e.text.rfind(kRelease, 0) == 0) places.push_back(e.text.substr(kRelease.size()));
     return places;
   }
+  // A press where a player's finger would land: at the centre of the
+  // button's rectangle, and only when the button is what picking finds there.
+  bool Press(engine::Button* button) {
+    if (!button) return false;
+    const engine::Screen& s = world().platform().screen();
+    const engine::Vec2 screen{static_cast<float>(s.width()), static_cast<float>(s.height())};
+    const engine::Vec2 at = button->GetComponent<engine::Rect>()->ScreenRect(screen).center();
+    return engine::PickButton(world(), at, screen) == button && button->Click();
+  }
+  // The object at a path of child names under `root` (null when one is missing).
+  static engine::GameObject* Child(engine::GameObject* root, std::initializer_list<std::string_view> path) {
+    for (std::string_view name : path) {
+      engine::Transform* t = root ? root->transform().Find(name) : nullptr;
+      root = t ? &t->gameObject() : nullptr;
+    }
+    return root;
+  }
+  static engine::Button* ButtonAt(engine::GameObject* root, std::initializer_list<std::string_view> path) {
+    engine::GameObject* go = Child(root, path);
+    return go ? go->GetComponent<engine::Button>() : nullptr;
+  }
+  std::size_t Events(std::string_view name) { return Services().record().Count(name, "Firebase"); }
+
   std::string CapturedLog() const {
     std::string all;
     for (const engine::LogEntry& e : world_->log().captured()) all += e.text + "\n";

@@ -6,6 +6,7 @@
 #include "ads/PackageFixture.h"
 #include "ads/PlaceholderConfig.h"
 #include "scenes/SceneFixture.h"
+#include "services/GooglePlayReviewManager.h"
 
 namespace {
 
@@ -204,7 +205,7 @@ TEST_F(Placeholders, AShippedDocumentThatCannotBeUsedChangesNothingAndSaysSo) {
 
 TEST(ConfigCopy, RowsFollowTheDocumentedOrders) {
   using V = std::vector<std::string_view>;
-  // The review manager's and the AdMob banners' rows join with those components.
+  // The AdMob banners' row joins with that component.
   EXPECT_EQ(pkg::CopyKeys(pkg::CopyOrder::Local), (V{"SDKEnableLogs",
                                                      "SDKDoubleBannerAds",
                                                      "SDKEnableQualityControl",
@@ -212,12 +213,14 @@ TEST(ConfigCopy, RowsFollowTheDocumentedOrders) {
                                                      "SDKEnableFirebaseLogs",
                                                      "SDKmaxWaitToShowOpenAd",
                                                      "UserReviewLevelNo",
+                                                     "ReviewDialogType",
                                                      "EnableNativeAds",
                                                      "EnableQualityAdjuster",
                                                      "DisableSDKOnLowMemory",
                                                      "SendRevDataToBB",
                                                      "SDKTestMode",
                                                      "SDKEnableNoInternetCheck",
+                                                     "SDKEnableInAppReview",
                                                      "LogAFExtraEvents",
                                                      "LogAdRequests",
                                                      "LogBannerAdData",
@@ -227,14 +230,14 @@ TEST(ConfigCopy, RowsFollowTheDocumentedOrders) {
                                                      "OpenAds.PreLoadOpenAd",
                                                      "SDKEnableForceUpdate"}));
   EXPECT_EQ(pkg::CopyKeys(pkg::CopyOrder::Remote),
-            (V{"SDKEnableLogs",       "SDKDoubleBannerAds",    "SDKEnableQualityControl",
-               "SDK_adTimerInter",    "SDKEnableFirebaseLogs", "SDKmaxWaitToShowOpenAd",
-               "UserReviewLevelNo",   "SDKTestMode",           "SDKEnableNoInternetCheck",
-               "LogAFExtraEvents",    "LogAdRequests",         "LogBannerAdData",
-               "SDKEnableAdBreak",    "SDKAdBreakTimer",       "byPassCutomRateUsDialog",
-               "EnableNativeAds",     "EnableQualityAdjuster", "DisableSDKOnLowMemory",
-               "SendRevDataToBB",     "OpenAds.PreLoadOpenAd", "ScreenNeverSleep",
-               "SDKEnableForceUpdate"}));
+            (V{"SDKEnableLogs",           "SDKDoubleBannerAds",    "SDKEnableQualityControl",
+               "SDK_adTimerInter",        "SDKEnableFirebaseLogs", "SDKmaxWaitToShowOpenAd",
+               "UserReviewLevelNo",       "SDKTestMode",           "SDKEnableNoInternetCheck",
+               "SDKEnableInAppReview",    "LogAFExtraEvents",      "LogAdRequests",
+               "LogBannerAdData",         "SDKEnableAdBreak",      "SDKAdBreakTimer",
+               "byPassCutomRateUsDialog", "ReviewDialogType",      "EnableNativeAds",
+               "EnableQualityAdjuster",   "DisableSDKOnLowMemory", "SendRevDataToBB",
+               "OpenAds.PreLoadOpenAd",   "ScreenNeverSleep",      "SDKEnableForceUpdate"}));
 }
 
 // Every member of the remote document lands where it belongs, and the
@@ -282,6 +285,9 @@ TEST_F(Placeholders, RemoteConfigurationCopiesEverySettingAndSumsThemUpInOneLine
               f.logBannerAdData);
   EXPECT_FALSE(f.logAdRequests);
   EXPECT_FALSE(HandOver().preLoadOpenAd);
+  ASSERT_NE(pkg::GooglePlayReviewManager::Instance(), nullptr);
+  EXPECT_FALSE(pkg::GooglePlayReviewManager::Instance()->EnableInAppReview);
+  EXPECT_EQ(pkg::GooglePlayReviewManager::Instance()->ReviewDialogType, 4);
   EXPECT_EQ(world().platform().screen().sleepTimeout(), engine::SleepTimeout::NeverSleep);
   EXPECT_EQ(world().prefs().GetInt("EnableNoInternetCheck", -1), 0);
   EXPECT_EQ(v.AdmobInterID, sdk::MobileAds::kTestInterstitialId);  // test mode

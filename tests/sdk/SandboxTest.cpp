@@ -290,6 +290,10 @@ TEST(SandboxProfile, TheShippedProfileIsTheBuiltInOne) {
   EXPECT_DOUBLE_EQ(p.admob.init[0].latency, built.admob.init[0].latency);
   EXPECT_TRUE(p.reachable && p.consent.canRequestAds && !p.consent.formRequired);
   EXPECT_TRUE(sdk::ReadProfileFile(engine::AssetPath("sandbox/slow.json")).ok());
+  EXPECT_FALSE(p.device.has_value());  // the machine's own facts
+  const sdk::ProfileLoad update = sdk::ReadProfileFile(engine::AssetPath("sandbox/update.json"));
+  ASSERT_TRUE(update.ok()) << update.error;
+  EXPECT_EQ(update.profile->update.info[0].value, "available");
 }
 
 TEST(SandboxProfile, AFaultyProfileIsRefusedWholeWithEveryFaultNamed) {
@@ -305,7 +309,16 @@ TEST(SandboxProfile, AFaultyProfileIsRefusedWholeWithEveryFaultNamed) {
         Case{R"({"firebase":{"dependencies":[{"value":"sometimes"}]}})", "firebase.dependencies[0].value"},
         Case{R"({"toast":{"seconds":99}})", "toast.seconds: 99"},
         Case{R"({"reachable":"yes"})", "reachable: expected true or false"},
-        Case{R"({"consent":{"formRequired":true)", "parse error"}}) {
+        Case{R"({"consent":{"formRequired":true)", "parse error"},
+        Case{R"({"review":{"launch":[{"value":"maybe"}]}})", "review.launch[0].value: 'maybe' is not one of"},
+        Case{R"({"update":{"info":[{"value":"soon"}]}})", "update.info[0].value: 'soon'"},
+        Case{R"({"update":{"priority":9}})", "update.priority: 9 is outside [0, 5]"},
+        Case{R"({"notifications":{"permission":[{"value":"yes"}]}})", "notifications.permission[0].value"},
+        Case{R"({"tracking":{"request":[{"value":"3a"}]}})",
+             "tracking.request[0].value: '3a' is not a whole number"},
+        Case{R"({"device":{"systemMemoryMB":1024,"heapInUseMB":2048}})", "device.heapInUseMB: 2048"},
+        Case{R"({"device":{"batteryStatus":"dying"}})", "device.batteryStatus: 'dying' is not unknown"},
+        Case{R"({"device":{"batteryLevel":1.5}})", "device.batteryLevel: 1.5"}}) {
     const sdk::ProfileLoad load = sdk::ReadProfileText(c.text);
     EXPECT_FALSE(load.ok()) << c.text;
     EXPECT_NE(load.error.find(c.error), std::string::npos) << load.error;

@@ -8,6 +8,7 @@
 #include "player/GarbageHandler.h"
 #include "player/PlayerManager.h"
 #include "player/ToolHandler.h"
+#include "services/GooglePlayReviewManager.h"
 #include "services/QualityAdjuster.h"
 #include "store/CashCounterManager.h"
 #include "store/LevelUpManager.h"
@@ -53,6 +54,8 @@ const Slot kSlots[] = {
     {"OpenAdsManager::Instance", [] { return static_cast<const void*>(pkg::OpenAdsManager::Registered()); }},
     {"QualityAdjuster::Instance",
      [] { return static_cast<const void*>(pkg::QualityAdjuster::Registered()); }},
+    {"GooglePlayReviewManager::Instance",
+     [] { return static_cast<const void*>(pkg::GooglePlayReviewManager::Registered()); }},
 };
 
 const bool kRegistered = [] {

@@ -72,7 +72,9 @@ void BuildRenderList(const World& world, Vec2 screen, RenderList& out) {
   const Camera* cam = Camera::Drawn(world);
   if (!cam) return;
   out.camera = CameraOf(*cam, screen);
-  const bool shadowsAllowed = world.platform().quality().shadows() != ShadowQuality::Disable;
+  const QualitySettings& quality = world.platform().quality();
+  out.shadowDistance = quality.shadowDistance();
+  const bool shadowsAllowed = quality.shadows() != ShadowQuality::Disable && quality.shadowDistance() > 0;
 
   for (Component* c : world.componentRegistry()) {
     if (!c || !c->isActiveAndEnabled()) continue;

@@ -9,7 +9,8 @@
 //     a camera `camera.present` is false and nothing else is gathered.
 //  2. lights: the first two active and enabled directional lights, in
 //     creation order; `shadows` when the light casts shadows and the quality
-//     settings allow them.
+//     settings allow them (shadows on and a shadow distance above 0);
+//     shadowDistance is the quality settings' (world units from the camera).
 //  3. ambient, fog (colour, density; density 0 when fog is off) and the sky
 //     colour (Render::skyColor) come from the world's render settings.
 //  4. shapes: every active and enabled MeshRenderer and SkinnedMeshRenderer
@@ -93,7 +94,8 @@ struct RenderList {
   std::size_t lightCount = 0;
   Color ambient{0.2f, 0.2f, 0.2f, 1};
   Color fogColor{0.5f, 0.5f, 0.5f, 1};
-  float fogDensity = 0;  // per world unit; 0: no fog
+  float fogDensity = 0;       // per world unit; 0: no fog
+  float shadowDistance = 40;  // world units from the camera within which shadows are drawn
   Color sky{0.19f, 0.3f, 0.47f, 1};
   std::array<std::vector<RenderInstance>, kMeshShapeCount> opaque;  // indexed by MeshShape
   std::vector<BlendedInstance> blended;

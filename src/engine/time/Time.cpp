@@ -4,6 +4,10 @@
 
 namespace engine {
 
+namespace {
+constexpr float kSmoothing = 0.2f;  // weight of the newest frame in the smoothed frame times
+}
+
 void Time::Advance(double realSeconds) {
   if (realSeconds < 0) realSeconds = 0;
   unscaledDeltaTime_ = static_cast<float>(realSeconds);
@@ -14,7 +18,11 @@ void Time::Advance(double realSeconds) {
   time_ += clamped * scale;
   ++frameCount_;
   smoothDeltaTime_ =
-      frameCount_ == 1 ? deltaTime_ : smoothDeltaTime_ + (deltaTime_ - smoothDeltaTime_) * 0.2f;
+      frameCount_ == 1 ? deltaTime_ : smoothDeltaTime_ + (deltaTime_ - smoothDeltaTime_) * kSmoothing;
+  smoothUnscaledDeltaTime_ =
+      smoothUnscaledDeltaTime_ <= 0
+          ? unscaledDeltaTime_
+          : smoothUnscaledDeltaTime_ + (unscaledDeltaTime_ - smoothUnscaledDeltaTime_) * kSmoothing;
 }
 
 }  // namespace engine

@@ -7,7 +7,10 @@
 //  time                game seconds since the world started (sum of deltaTime)
 //  unscaledTime        real seconds since the world started (sum of unscaledDeltaTime)
 //  frameCount          frames stepped so far; the first frame is 1
-//  smoothDeltaTime     a smoothed deltaTime
+//  smoothDeltaTime     a smoothed deltaTime (0 while the time scale is 0)
+//  smoothUnscaledDeltaTime  a smoothed unscaledDeltaTime: the frame rate the
+//                      device really gives, whatever the time scale; 0 only
+//                      before the first frame with a real step
 //
 // Headless runs and tests feed a fixed real step, so "real" time is as
 // repeatable as game time there.
@@ -20,6 +23,7 @@ class Time {
   float deltaTime() const { return deltaTime_; }
   float unscaledDeltaTime() const { return unscaledDeltaTime_; }
   float smoothDeltaTime() const { return smoothDeltaTime_; }
+  float smoothUnscaledDeltaTime() const { return smoothUnscaledDeltaTime_; }
   double time() const { return time_; }
   double unscaledTime() const { return unscaledTime_; }
   double realtimeSinceStartup() const { return unscaledTime_; }
@@ -37,6 +41,7 @@ class Time {
   float deltaTime_ = 0;
   float unscaledDeltaTime_ = 0;
   float smoothDeltaTime_ = 0;
+  float smoothUnscaledDeltaTime_ = 0;
   double time_ = 0;
   double unscaledTime_ = 0;
   std::uint64_t frameCount_ = 0;
