@@ -27,6 +27,14 @@ bool ReadWhole(const engine::json::Value& v, int lo, int& out) {
   return true;
 }
 
+// `"key" why`, built by appending: g++ 12 warns falsely (-Wrestrict) on
+// "\"" + string + ... at -O2.
+std::string Named(std::string_view key, std::string_view why) {
+  std::string s;
+  s.append("\"").append(key).append("\" ").append(why);
+  return s;
+}
+
 }  // namespace
 
 double RoundStep(double value) {
@@ -54,6 +62,9 @@ void DayRecord::FoldIn(const DayRecord& later) {
         break;
       case Fold::Max:
         mine = std::max(mine, theirs);
+        break;
+      case Fold::Min:
+        mine = std::min(mine, theirs);
         break;
       case Fold::First:
         break;
@@ -102,11 +113,10 @@ std::optional<DayRecord> DayRecord::FromText(std::string_view text, std::string*
   for (const StatRow& row : kStats) {
     const auto it = o.find(row.key);
     if (it == o.end()) continue;
-    if (!it->is_number()) return fail("\"" + std::string(row.key) + "\" is not a number");
+    if (!it->is_number()) return fail(Named(row.key, "is not a number"));
     const double v = it->get<double>();
     const double lo = MayBeNegative(row) ? -kMaxFigure : 0;
-    if (!std::isfinite(v) || v < lo || v > kMaxFigure)
-      return fail("\"" + std::string(row.key) + "\" is out of range");
+    if (!std::isfinite(v) || v < lo || v > kMaxFigure) return fail(Named(row.key, "is out of range"));
     r[row.stat] = v;
   }
   return r;

@@ -7,6 +7,7 @@
 // figures of several days fold into one:
 //   Sum    counts and money: the days' sum
 //   Max    the hygiene meter's peak: the highest day's
+//   Min    the lowest cash: the lowest day's
 //   First  the cash at the start: the earliest day's
 //   Last   the level and the cash at the end: the latest day's
 // Money is in cash, the meter in percent (0-100), the level as the HUD shows
@@ -63,11 +64,12 @@ enum class Stat : std::uint8_t {
   AdsWatched,   // full-screen ads shown
   CashStart,    // the cash when the day began
   CashEnd,      // the cash when it ended (or now, for the day in progress)
+  CashLowest,   // the lowest the cash stood at any time of the day
   Count,
 };
 inline constexpr std::size_t kStatCount = static_cast<std::size_t>(Stat::Count);
 
-enum class Fold : std::uint8_t { Sum, Max, First, Last };
+enum class Fold : std::uint8_t { Sum, Max, Min, First, Last };
 enum class StatGroup : std::uint8_t { Served, TurnedAway, Income, Spending, Progress, Cash };
 
 struct StatRow {
@@ -106,6 +108,7 @@ inline constexpr std::array<StatRow, kStatCount> kStats{{
     {Stat::AdsWatched,        "AdsWatched",        "Ads watched",     StatGroup::Progress,   Fold::Sum},
     {Stat::CashStart,         "CashStart",         "Cash at start",   StatGroup::Cash,       Fold::First},
     {Stat::CashEnd,           "CashEnd",           "Cash at end",     StatGroup::Cash,       Fold::Last},
+    {Stat::CashLowest,        "CashLowest",        "Lowest cash",     StatGroup::Cash,       Fold::Min},
 }};
 // clang-format on
 

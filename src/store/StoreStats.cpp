@@ -120,6 +120,7 @@ void StoreStats::Open(int day) {
   const double cash = Recycling_Manager::Cash();
   today_[Stat::CashStart] = cash;
   today_[Stat::CashEnd] = cash;
+  today_[Stat::CashLowest] = cash;
   today_[Stat::Level] = ShownLevel();
   today_[Stat::HygienePeak] = MeterPercent();
   Save();
@@ -187,6 +188,7 @@ void StoreStats::CashWritten(float old, float now, const std::source_location& w
   if (column == Stat::IncomeOther && delta < 0) column = Stat::SpentOther;
   s->today_[column] += RowOf(column).group == StatGroup::Spending ? -delta : delta;
   s->today_[Stat::CashEnd] = now;
+  s->today_[Stat::CashLowest] = std::min(s->today_[Stat::CashLowest], static_cast<double>(now));
   s->Save();
 }
 

@@ -62,7 +62,8 @@ std::array<DayReport::Line, DayReport::kLineCount> DayReport::Lines(const DayRec
       GroupLine(d, "Income", StatGroup::Income, true),
       GroupLine(d, "Spending", StatGroup::Spending, true),
       Line{"Cash " + Money(d[Stat::CashEnd]), "from " + Money(d[Stat::CashStart]) + " (" +
-                                                  (change >= 0 ? "+" : "-") + Money(std::fabs(change)) + ")"},
+                                                  (change >= 0 ? "+" : "-") + Money(std::fabs(change)) + ")" +
+                                                  sep + "lowest " + Money(d[Stat::CashLowest])},
       Line{"Points " + Count(d[Stat::Points]),
            "Level " + Count(d[Stat::Level]) + sep + "Repairs " + Count(d[Stat::Repairs]) + sep + "Cleaned " +
                Count(d[Stat::MessCleaned]) + sep + "Mess peak " + Count(peak) + "%" + sep + "Ads watched " +

@@ -55,7 +55,7 @@ TEST(DayRecord, ASavedRecordReadsBackAndADamagedOneIsRefusedWhole) {
   EXPECT_EQ((*later)[Stat::SoldPaper], 2);
 }
 
-TEST(DayRecord, FoldingDaysSumsCountsAndKeepsTheFirstStartTheLastEndAndTheHighestPeak) {
+TEST(DayRecord, FoldingDaysSumsCountsAndKeepsTheFirstStartTheLastEndTheHighestPeakAndTheLowestCash) {
   DayRecord a, b;
   a.day = 1;
   b.day = 2;
@@ -65,6 +65,7 @@ TEST(DayRecord, FoldingDaysSumsCountsAndKeepsTheFirstStartTheLastEndAndTheHighes
   a[Stat::CashStart] = 100, b[Stat::CashStart] = 130;
   a[Stat::CashEnd] = 130, b[Stat::CashEnd] = 90;
   a[Stat::Level] = 2, b[Stat::Level] = 3;
+  a[Stat::CashLowest] = 60, b[Stat::CashLowest] = 75;
   a.FoldIn(b);
   EXPECT_EQ(a.day, 1);
   EXPECT_EQ(a.days, 2);
@@ -74,6 +75,7 @@ TEST(DayRecord, FoldingDaysSumsCountsAndKeepsTheFirstStartTheLastEndAndTheHighes
   EXPECT_EQ(a[Stat::CashStart], 100);
   EXPECT_EQ(a[Stat::CashEnd], 90);
   EXPECT_EQ(a[Stat::Level], 3);
+  EXPECT_EQ(a[Stat::CashLowest], 60);
   EXPECT_EQ(a.served(), 5);
   EXPECT_EQ(a.spending(), 25);
 }

@@ -126,15 +126,17 @@ TEST_F(DayStatistics, ADayPlayedAcrossARestartIsCountedOnce) {
   Restart();
   EXPECT_EQ(Today().day, 3);
   EXPECT_EQ(Today()[Stat::IncomeOther], 40) << "the day in progress is taken up again";
-  Add(-15);
+  Add(-70);
+  Add(55);
   Seconds(2.5);  // past midnight
   ASSERT_EQ(game::UIManager::instance->Day(), 4);
 
   const std::optional<DayRecord> three = game::StoreStats::ReadDay(world().prefs(), 3);
   ASSERT_TRUE(three);
   EXPECT_EQ((*three)[Stat::CashStart], 100);
-  EXPECT_EQ((*three)[Stat::IncomeOther], 40);
-  EXPECT_EQ((*three)[Stat::SpentOther], 15);
+  EXPECT_EQ((*three)[Stat::IncomeOther], 95);
+  EXPECT_EQ((*three)[Stat::SpentOther], 70);
+  EXPECT_EQ((*three)[Stat::CashLowest], 70);
   ExpectAddsUp(*three);
   EXPECT_EQ(Today().day, 4);
   EXPECT_EQ(Today()[Stat::CashStart], (*three)[Stat::CashEnd]);
@@ -146,7 +148,7 @@ TEST_F(DayStatistics, ADayPlayedAcrossARestartIsCountedOnce) {
   EXPECT_EQ(Today()[Stat::IncomeOther], 5);
   const DayRecord totals = game::StoreStats::ReadTotals(world().prefs());
   EXPECT_EQ(totals.days, 1);
-  EXPECT_EQ(totals[Stat::IncomeOther], 40);
+  EXPECT_EQ(totals[Stat::IncomeOther], 95);
 }
 
 TEST_F(DayStatistics, TheDaysKeptAreBoundedAndOlderOnesLiveOnInTheTotals) {
