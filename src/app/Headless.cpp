@@ -151,12 +151,8 @@ Session PlaySession(const HeadlessRun& run, std::ostream& err) {
     w.Step();
     if (run.onFrame) run.onFrame(w);
     ++frames;
-    // A failed write is known one frame after the flush that made it: the
-    // run stops within a second of play, not at the end of the day.
-    if (w.prefs().writeFailing()) {
-      writeError = w.prefs().lastError();
-      failed = true;
-    }
+    // The run stops within a second of play, not at the end of the day.
+    if ((writeError = FailingWrite(w))) failed = true;
   }
   s.failed = failed;
   s.dayOver = w.prefs().GetInt(kDayKey, 1) > day;
@@ -219,6 +215,12 @@ std::unique_ptr<engine::World> OpenSession(const HeadlessRun& run, std::ostream&
   }
   w.scenes().LoadImmediately(game::scenes::kSplashScene);
   return world;
+}
+
+std::optional<std::string> FailingWrite(engine::World& w) {
+  if (!w.prefs().writeFailing()) return std::nullopt;
+  // A commit that succeeded since clears the message: the write failed all the same.
+  return w.prefs().lastError().value_or("a write failed");
 }
 
 std::uint64_t SessionSeed(std::uint64_t seed, int day) {

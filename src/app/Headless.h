@@ -37,6 +37,7 @@
 #include <iosfwd>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "sdk/Profile.h"
 
@@ -97,6 +98,12 @@ struct SessionOptions {
 };
 std::unique_ptr<engine::World> OpenSession(const HeadlessRun& run, std::ostream& err,
                                            const SessionOptions& options = {});
+
+// The message of the failed write of the session's save, checked after every
+// frame by every front end: a failed write is known one frame after the flush
+// that made it, and the session stops with this message rather than play on
+// unsaved. Null while the writes succeed.
+std::optional<std::string> FailingWrite(engine::World& w);
 
 // The random seed of the session that plays saved day `day` of a run seeded
 // with `seed`: both mixed through splitmix64, so neighbouring seeds and days

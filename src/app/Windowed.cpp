@@ -26,13 +26,14 @@ std::unique_ptr<engine::World> OpenWindowGame(const WindowRun& run, std::ostream
   return world;
 }
 
-bool CloseWindowGame(std::unique_ptr<engine::World> world, std::ostream& err) {
+bool CloseWindowGame(std::unique_ptr<engine::World> world, std::ostream& err,
+                     std::optional<std::string> failedWrite) {
   if (!world) return true;
   world->prefs().Close();
-  const std::optional<std::string> e = world->prefs().lastError();
-  if (e) err << "junkyard: the save could not be written: " << *e << "\n";
+  if (!failedWrite) failedWrite = world->prefs().lastError();
+  if (failedWrite) err << "junkyard: the save could not be written: " << *failedWrite << "\n";
   world.reset();
-  return !e;
+  return !failedWrite;
 }
 
 }  // namespace app

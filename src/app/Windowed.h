@@ -10,8 +10,11 @@
 //     the save, the package's services, the scenes, the scripted player when
 //     watching, the splash
 //  2. frames at the real time each took (or a fixed step for a screenshot),
-//     until the application quits, the window is closed or --frames runs out
-//  3. the save closed, every write committed (CloseWindowGame)
+//     until the application quits, the window is closed, --frames runs out
+//     or a write of the save fails (FailingWrite after every frame, as
+//     headless: the game stops rather than play on unsaved)
+//  3. the save closed, every write committed (CloseWindowGame); a failed
+//     write, in step 2 or now, is the headless runner's one line and status 1
 #include <iosfwd>
 #include <memory>
 #include <optional>
@@ -46,7 +49,9 @@ WindowFrontEnd InstalledWindow();
 
 // Step 1; null after printing why the save cannot be used.
 std::unique_ptr<engine::World> OpenWindowGame(const WindowRun& run, std::ostream& err);
-// Step 3; returns false after printing why the save could not be written.
-bool CloseWindowGame(std::unique_ptr<engine::World> world, std::ostream& err);
+// Step 3; returns false after printing why the save could not be written
+// (`failedWrite`: the message step 2 stopped on, if it did).
+bool CloseWindowGame(std::unique_ptr<engine::World> world, std::ostream& err,
+                     std::optional<std::string> failedWrite = std::nullopt);
 
 }  // namespace app

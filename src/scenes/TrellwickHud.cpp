@@ -111,6 +111,7 @@ void PlayerCanvas(TrellwickContext& ctx, UIManager& hud) {
 
   engine::Image& crosshair = ctx.Keep(UI::Panel(
       "Animated_CrossHair", canvas, hud_layout::controls::Crosshair.layout(), engine::Color::White()));
+  crosshair.sprite({"CrossHair", engine::Color::White()});  // a dot, not the panel's square
   crosshair.raycastTarget(false);
   crosshair.gameObject().SetActive(false);
   hud.Animated_CrossHair = &crosshair.gameObject();

@@ -142,20 +142,21 @@ bool UiRenderer::Create(const std::string& fontPath) {
   glGenBuffers(1, &buffer_);
   glBindVertexArray(vao_);
   glBindBuffer(GL_ARRAY_BUFFER, buffer_);
-  const auto stride = static_cast<GLsizei>(sizeof(Vertex));
-  const auto at = [](std::size_t offset) { return reinterpret_cast<const void*>(offset); };
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(Vertex, x)));
-  glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(Vertex, u)));
-  glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(Vertex, lx)));
-  glEnableVertexAttribArray(3);
-  glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(Vertex, hw)));
-  glEnableVertexAttribArray(4);
-  glVertexAttribPointer(4, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(Vertex, radius)));
-  glEnableVertexAttribArray(5);
-  glVertexAttribPointer(5, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, at(offsetof(Vertex, rgba)));
+  const struct {
+    GLint components;
+    GLenum type;
+    std::size_t offset;
+  } attributes[] = {
+      {2, GL_FLOAT, offsetof(Vertex, x)},      {2, GL_FLOAT, offsetof(Vertex, u)},
+      {2, GL_FLOAT, offsetof(Vertex, lx)},     {2, GL_FLOAT, offsetof(Vertex, hw)},
+      {3, GL_FLOAT, offsetof(Vertex, radius)}, {4, GL_UNSIGNED_BYTE, offsetof(Vertex, rgba)},
+  };
+  GLuint location = 0;
+  for (const auto& a : attributes) {
+    glEnableVertexAttribArray(location);
+    glVertexAttribPointer(location++, a.components, a.type, a.type == GL_UNSIGNED_BYTE ? GL_TRUE : GL_FALSE,
+                          static_cast<GLsizei>(sizeof(Vertex)), reinterpret_cast<const void*>(a.offset));
+  }
   glBindVertexArray(0);
   return true;
 }
@@ -178,6 +179,12 @@ void UiRenderer::Gradient(Vec2 min, Vec2 max, float radius, Color top, Color bot
       {hi.x, hi.y, 0, 0, hi.x - centre.x, hi.y - centre.y, half.x, half.y, radius, k, param, {}},
       {lo.x, hi.y, 0, 0, lo.x - centre.x, hi.y - centre.y, half.x, half.y, radius, k, param, {}},
   };
+  Quad(corner, top, bottom);
+  ++stats_.quads;
+}
+
+void UiRenderer::Quad(const Vertex (&corner)[4], Color top, Color bottom) {
+  // Two triangles; corners 0 and 1 are the bottom edge, 2 and 3 the top.
   for (int i : {0, 1, 2, 0, 2, 3}) {
     Vertex v = corner[i];
     const Color& c = i >= 2 ? top : bottom;
@@ -187,7 +194,6 @@ void UiRenderer::Gradient(Vec2 min, Vec2 max, float radius, Color top, Color bot
     v.rgba[3] = Byte(c.a);
     vertices_.push_back(v);
   }
-  ++stats_.quads;
 }
 
 void UiRenderer::GlyphQuad(const Glyph& g, Vec2 pen, Color c) {
@@ -199,14 +205,7 @@ void UiRenderer::GlyphQuad(const Glyph& g, Vec2 pen, Color c) {
       {x1, y1, g.u1, g.v1, 0, 0, 0, 0, 0, 1, 0, {}},
       {x0, y1, g.u0, g.v1, 0, 0, 0, 0, 0, 1, 0, {}},
   };
-  for (int i : {0, 1, 2, 0, 2, 3}) {
-    Vertex v = corner[i];
-    v.rgba[0] = Byte(c.r);
-    v.rgba[1] = Byte(c.g);
-    v.rgba[2] = Byte(c.b);
-    v.rgba[3] = Byte(c.a);
-    vertices_.push_back(v);
-  }
+  Quad(corner, c, c);
   ++stats_.glyphs;
 }
 

@@ -82,6 +82,7 @@ class UiRenderer {
                 Kind kind = kBox, float param = 0);
   void Disc(engine::Vec2 centre, float r, engine::Color c) { Shape(centre - r, centre + r, r, c); }
   void GlyphQuad(const Glyph& g, engine::Vec2 pen, engine::Color c);
+  void Quad(const Vertex (&corner)[4], engine::Color top, engine::Color bottom);
   void Clip(const engine::PixelRect& clip);
 
   void DrawImage(const engine::UiDrawItem& item);

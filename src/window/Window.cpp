@@ -5,11 +5,13 @@
 #include <algorithm>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <ostream>
 #include <thread>
 
 #include "ads/TrackingDialogs.h"
 #include "ads/Vantorix.h"
+#include "app/Headless.h"
 #include "app/KeyTable.h"
 #include "app/ScriptedPlayer.h"
 #include "engine/input/Input.h"
@@ -113,6 +115,7 @@ struct Session::Impl {
   bool fixedStep = false;
   int swapInterval = -1;
   long long frame = 0;
+  std::optional<std::string> failedWrite;  // the save's write that failed: the game stops
   Clock::time_point last = Clock::now();
   bool sdlUp = false;
 
@@ -433,6 +436,7 @@ bool Session::Frame() {
   w.Step(dt);
   s.audio.Queue(w.audio(), dt);
   ++s.frame;
+  if (!s.failedWrite && (s.failedWrite = app::FailingWrite(w))) s.done = true;  // reported by Close
   const Clock::time_point stepped = Clock::now();
 
   const engine::Vec2 logical = s.screen.size();
@@ -543,7 +547,7 @@ int Session::Close(std::ostream& err) {
     err << "junkyard: could not write the screenshot to " << *s.run.screenshot << "\n";
     status = 1;
   }
-  if (!app::CloseWindowGame(std::move(s.world), err)) status = 1;
+  if (!app::CloseWindowGame(std::move(s.world), err, s.failedWrite)) status = 1;
   return status;
 }
 

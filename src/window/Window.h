@@ -16,7 +16,8 @@
 //  5. the screenshot and the UI dump on the last frame, then the swap; the
 //     frame rate setting caps the loop (no cap while counting frames)
 // The run ends when the game quits (the menu's Exit), the window is closed,
-// or the counted frames are done; the save is then closed.
+// the counted frames are done, or a write of the save fails (seen the frame
+// after the flush that made it); the save is then closed.
 #include <chrono>
 #include <iosfwd>
 #include <memory>

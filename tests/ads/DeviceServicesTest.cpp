@@ -59,16 +59,6 @@ struct FakeAttribution : pkg::AppsFlyerRevenue {
 
 class DeviceServices : public PackageTest {
  public:
-  void StartedPackage(sdk::Profile profile = sdk::Immediate()) {
-    Sandbox(std::move(profile));
-    StartSplash();
-    RunUntilMenu();
-    ASSERT_TRUE(MenuUp()) << CapturedLog();
-  }
-  void Init() {
-    Facade().initVantorix(sdk::MobileAds::AdPosition::Bottom, sdk::MaxSdk::BannerPosition::BottomCenter,
-                          false);
-  }
   // Outlives the world (FirebaseManager points at it until the world goes).
   FakeAttribution attribution;
 };
@@ -151,7 +141,7 @@ TEST_F(DeviceServices, AFailedUpdateCheckIsOneLineAndLeavesThePauseAlone) {
   sdk::Profile p = sdk::Immediate();
   p.update.info = {sdk::Fails(2, "no store", 0.3)};
   StartedPackage(p);
-  Init();
+  InitPackage();
   Seconds(2);
   EXPECT_EQ(LoggedContaining("App Update"), 1u) << CapturedLog();
   EXPECT_EQ(Logged("Vantorix: App Update Check Failed with Error: ErrorApiNotAvailable"), 1u);
@@ -166,7 +156,7 @@ TEST_F(DeviceServices, AStartedUpdateHoldsTheOpenAdPauseUntilFifteenSecondsAfter
   p.update.priority = 3;
   p.update.downloadFrames = 60;
   StartedPackage(p);
-  Init();
+  InitPackage();
   Seconds(1);
   EXPECT_EQ(
       Logged("Vantorix: App Update Check is Successful.Starting Update Logic with Staneless Days: 12 and "
@@ -195,7 +185,7 @@ TEST_F(DeviceServices, AStartedUpdateHoldsTheOpenAdPauseUntilFifteenSecondsAfter
 TEST_F(DeviceServices, TheUpdateCheckRunsOnceARunAndNotAtAllWhenSwitchedOff) {
   StartedPackage();
   Facade().EnableForceUpdate = false;
-  Init();
+  InitPackage();
   Seconds(1);
   EXPECT_EQ(Logged("Vantorix: App Update is Disabled."), 1u);
   EXPECT_EQ(Services().appUpdate().infoRequests(), 0);
@@ -252,6 +242,24 @@ TEST_F(DeviceServices, TheAnrWatchdogStartsWithTheSplashAndOutlivesIt) {
   auto* anr = world().FindObjectOfType<pkg::PreemptANRs>(true);
   ASSERT_NE(anr, nullptr);
   EXPECT_EQ(anr->gameObject().scene(), &world().scenes().persistentScene());
+}
+
+// The splash's adjuster acts on what the window draws: below 30 fps at a
+// re-check the 3D view is drawn at half the resolution, and at full again
+// only above 40.
+TEST_F(DeviceServices, TheDynamicResolutionHalvesTheViewBelowThirtyFramesAndGivesItBackAboveForty) {
+  StartedPackage();
+  Firebase().EnableQualityAdjuster = true;
+  const engine::QualitySettings& quality = world().platform().quality();
+  EXPECT_FLOAT_EQ(quality.resolutionScale(), 1.f);
+  struct Step {
+    double fps;
+    float scale;
+  };
+  for (const Step& s : {Step{25, 0.5f}, Step{38, 0.5f}, Step{45, 1.f}}) {
+    for (int i = 0; i < static_cast<int>(31 * s.fps); ++i) world().Step(1.0 / s.fps);
+    EXPECT_FLOAT_EQ(quality.resolutionScale(), s.scale) << s.fps << " fps";
+  }
 }
 
 }  // namespace

@@ -46,10 +46,6 @@ class LowMemoryStop : public PackageTest, public testing::WithParamInterface<std
     ASSERT_EQ(pkg::QualityAdjuster::Instance()->CurrentQuality,
               pkg::QualityAdjuster::DeviceQualityLevel::Poor);
   }
-  void Init() {
-    Facade().initVantorix(sdk::MobileAds::AdPosition::Bottom, sdk::MaxSdk::BannerPosition::BottomCenter,
-                          false);
-  }
   std::size_t Events(std::string_view name) { return Services().record().Count(name, "Firebase"); }
   void Run(double seconds) { Seconds(seconds); }
 
@@ -92,13 +88,13 @@ const StopRow kRows[] = {
      [](LowMemoryStop& t) { return t.holder->gameObject().activeSelf() && t.holder->loaded(); }},
     {"initVantorix step 2 (the review data)",
      [](LowMemoryStop& t) {
-       t.Init();
+       t.InitPackage();
        t.Run(0.05);
      },
      [](LowMemoryStop& t) { return t.Services().review().requests() > 0; }},
     {"initVantorix step 4 (the store update check)",
      [](LowMemoryStop& t) {
-       t.Init();
+       t.InitPackage();
        t.Run(0.05);
      },
      [](LowMemoryStop& t) { return t.Services().appUpdate().infoRequests() > 0; }},

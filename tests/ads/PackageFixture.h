@@ -67,6 +67,19 @@ class PackageTest : public testing_support::EngineTest {
     return world().time().unscaledTime() - start;
   }
 
+  // The package started and handed over: the main menu up.
+  void StartedPackage(sdk::Profile profile = sdk::Immediate()) {
+    Sandbox(std::move(profile));
+    StartSplash();
+    RunUntilMenu();
+    ASSERT_TRUE(MenuUp()) << CapturedLog();
+  }
+  // The game's one initialisation of the package, from its first scene.
+  void InitPackage() {
+    Facade().initVantorix(sdk::MobileAds::AdPosition::Bottom, sdk::MaxSdk::BannerPosition::BottomCenter,
+                          false);
+  }
+
   pkg::Vantorix& Facade() { return *pkg::Vantorix::Instance(); }
   pkg::OpenAdsManager& HandOver() { return *pkg::OpenAdsManager::Instance(); }
   pkg::FirebaseManager& Firebase() { return pkg::FirebaseManager::Instance(); }

@@ -16,12 +16,9 @@ class Review : public PackageTest {
   // The package started, handed over and initialised (the review ticket
   // prepared), every service answering at once unless the profile says.
   void Started(sdk::Profile profile = sdk::Immediate()) {
-    Sandbox(std::move(profile));
-    StartSplash();
-    RunUntilMenu();
-    ASSERT_TRUE(MenuUp()) << CapturedLog();
-    Facade().initVantorix(sdk::MobileAds::AdPosition::Bottom, sdk::MaxSdk::BannerPosition::BottomCenter,
-                          false);
+    StartedPackage(std::move(profile));
+    if (HasFatalFailure()) return;
+    InitPackage();
     Frames(3);
   }
   pkg::GooglePlayReviewManager& Reviews() { return *pkg::GooglePlayReviewManager::Instance(); }

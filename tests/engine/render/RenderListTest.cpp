@@ -132,6 +132,15 @@ TEST_F(RenderListBuild, TakesTwoDirectionalLightsAndShadowsOnlyWhereTheQualityAl
   EXPECT_FALSE(list.lights[1].shadows);
   EXPECT_FLOAT_EQ(list.lights[1].intensity, 0.3f);
 
+  world().platform().quality().shadowDistance(20);
+  list = Build();
+  EXPECT_TRUE(list.lights[0].shadows);
+  EXPECT_FLOAT_EQ(list.shadowDistance, 20.f);
+  world().platform().quality().shadowDistance(0);  // nothing is near enough to cast one
+  list = Build();
+  EXPECT_FALSE(list.lights[0].shadows);
+
+  world().platform().quality().shadowDistance(20);
   world().platform().quality().shadows(ShadowQuality::Disable);
   list = Build();
   EXPECT_FALSE(list.lights[0].shadows);

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "WidgetBoxes.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -14,17 +15,8 @@ using namespace engine;
 
 class Picking : public testing_support::EngineTest {
  protected:
-  // A box of w x h pixels whose bottom-left corner is (x, y) from the
-  // parent's bottom-left corner (or the screen's).
   GameObject& Box(const char* name, GameObject* parent, float x, float y, float w, float h) {
-    auto& go = world().CreateObject(name, parent ? &parent->transform() : nullptr);
-    auto& r = go.AddComponent<Rect>();
-    r.anchorMin({0, 0});
-    r.anchorMax({0, 0});
-    r.pivot({0, 0});
-    r.anchoredPosition({x, y});
-    r.sizeDelta({w, h});
-    return go;
+    return testing_support::PixelBox(world(), name, parent, x, y, w, h);
   }
   Button& ButtonBox(const char* name, GameObject* parent, float x, float y, float w, float h) {
     return Box(name, parent, x, y, w, h).AddComponent<Button>();

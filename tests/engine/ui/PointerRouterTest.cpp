@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "WidgetBoxes.h"
 #include "engine/input/PointerHandler.h"
 #include "engine/input/VirtualJoystick.h"
 #include "engine/platform/Platform.h"
@@ -49,14 +50,7 @@ class Router : public testing_support::EngineTest {
     router_.emplace(world());
   }
   GameObject& Box(const char* name, GameObject* parent, float x, float y, float w, float h) {
-    auto& go = world().CreateObject(name, parent ? &parent->transform() : nullptr);
-    auto& r = go.AddComponent<Rect>();
-    r.anchorMin({0, 0});
-    r.anchorMax({0, 0});
-    r.pivot({0, 0});
-    r.anchoredPosition({x, y});
-    r.sizeDelta({w, h});
-    return go;
+    return testing_support::PixelBox(world(), name, parent, x, y, w, h);
   }
   Button& MakeButton(const char* name, GameObject* parent, float x, float y, float w, float h, Counts& n) {
     GameObject& go = Box(name, parent, x, y, w, h);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "WidgetBoxes.h"
 #include "engine/input/VirtualJoystick.h"
 #include "engine/ui/UI.h"
 #include "engine/ui/UiDrawList.h"
@@ -10,16 +11,8 @@ using namespace engine;
 
 class UiDrawListBuild : public testing_support::EngineTest {
  protected:
-  // A box of w x h whose bottom-left corner is (x, y) inside its parent.
   GameObject& Box(const char* name, GameObject* parent, float x, float y, float w, float h) {
-    auto& go = world().CreateObject(name, parent ? &parent->transform() : nullptr);
-    auto& r = go.AddComponent<Rect>();
-    r.anchorMin({0, 0});
-    r.anchorMax({0, 0});
-    r.pivot({0, 0});
-    r.anchoredPosition({x, y});
-    r.sizeDelta({w, h});
-    return go;
+    return testing_support::PixelBox(world(), name, parent, x, y, w, h);
   }
   GameObject& Panel(const char* name, GameObject* parent, float x, float y, float w, float h) {
     GameObject& go = Box(name, parent, x, y, w, h);
