@@ -2,8 +2,11 @@
 
 #include <cmath>
 
+#include "ads/AdmobRVInter.h"
+#include "ads/InterestitialsManager.h"
 #include "ads/MainThread.h"
 #include "ads/PlaceholderReader.h"
+#include "ads/RVManager.h"
 #include "ads/Vantorix.h"
 #include "engine/platform/Platform.h"
 #include "sdk/Consent.h"
@@ -169,11 +172,25 @@ void OpenAdsManager::LaunchDecision() {
   }
 }
 
-// The first format loads once each network has started; the format managers
-// request their loads here.
+// The first format loads, once for each network that has started.
 void OpenAdsManager::loadIntersAndRVs() {
-  if (MaxSDKInitted && !AdLoadCallSentForMax) AdLoadCallSentForMax = true;
-  if (AdmobSDKInitted && !AdLoadCallSentForAdmob) AdLoadCallSentForAdmob = true;
+  const PlaceholderReader& reader = PlaceholderReader::Instance();
+  InterestitialsManager* inters = InterestitialsManager::Instance();
+  RVManager* rewarded = RVManager::Instance();
+  if (MaxSDKInitted && !AdLoadCallSentForMax) {
+    if (reader.areInterMax && inters) inters->loadInterestitials();
+    if (reader.areRewardedMax && rewarded) rewarded->loadRewardedVideoAds();
+    AdLoadCallSentForMax = true;
+  }
+  if (AdmobSDKInitted && !AdLoadCallSentForAdmob) {
+    if (reader.areInterAdmob && inters) inters->loadInterestitials();
+    if (reader.areRewardedAdmob && rewarded) rewarded->loadRewardedVideoAds();
+    const Placeholder* rvInters = reader.getPlceHolderObj("RVInters");
+    if (rvInters && rvInters->RVInter.Enabled && rvInters->RVInter.Network == kAdmobNetwork)
+      if (const Vantorix* v = Vantorix::Instance(); v && v->RVInterObj)
+        if (AdmobRVInter* rvInter = v->RVInterObj->GetComponent<AdmobRVInter>()) rvInter->loadAdmobRVInter();
+    AdLoadCallSentForAdmob = true;
+  }
 }
 
 // ------------------------------------------------------- the launch ad ---

@@ -20,6 +20,10 @@
 // decision for other app-open networks, then the first loads. The networks'
 // callbacks only post to the main thread; duplicates are ignored.
 //
+// The first loads (loadIntersAndRVs), once per started network: the
+// interstitials and rewarded videos of the formats it serves, and on AdMob
+// the rewarded interstitial when its "RVInters" entry is enabled there.
+//
 // Releases: every path requests the menu through shouldSetMainMenu with its
 // calling place; the tick releases it exactly once. The release timer
 // resumes on the frame after it starts ("DelayedLoadMenu"); the launch wait

@@ -31,6 +31,23 @@
 // point that changes the package's state asserts the main thread in debug
 // builds.
 //
+// Full-screen requests (VantorixAds.cpp), each inside a catch-all that logs
+// and answers "nothing shown":
+//   ShowInterestitial      no network (checkForNoInternetDialog) -> false;
+//                          low-memory stop -> false; placeholder and
+//                          sub-placeholder stored; InterestitialsManager
+//   showRewardedVideoAds   placeholder and sub-placeholder stored; then
+//                          (once initVantorix has run) the low-memory stop;
+//                          no network: the toast; else RVManager, and the
+//                          toast when nothing was shown
+//   showRVInter            likewise through AdmobRVInter when the
+//                          "RVInters" entry is on AdMob, else as a
+//                          rewarded video with RVInter_subPlaceholder
+// Before initVantorix every one of them is refused (RequireInitialized).
+// The ad break (setAdBreakCallBack): one timer at a time on game time
+// (AdBreakTimer seconds, read when each wait starts; a paused game, or an
+// ad on screen, holds it); a new registration stops the running one.
+//
 // initVantorix (the game's first scene, once a run): quality control when
 // configured; the review ticket prepared unless the low-memory stop is armed
 // (logged when it holds); the "SDKInfo" event; the store update check when
@@ -219,6 +236,23 @@ class Vantorix : public engine::Component {
   // initVantorix has run.
   bool RequireInitialized();
 
+  // Full-screen ads: the show guards, the queries and the ad break.
+  bool ShowInterestitial(Placeholders placeholder, std::string_view subPlaceholder,
+                         std::function<void()> adClosed = nullptr);
+  // true when an ad was put on screen.
+  bool showRewardedVideoAds(Placeholders placeholder, std::string_view subPlaceholder,
+                            std::function<void()> rewarded, std::function<void()> failed = nullptr);
+  bool showRVInter(Placeholders placeholder, std::string_view subPlaceholder, std::function<void()> rewarded,
+                   std::function<void()> failed = nullptr);
+  bool isRewardedVideoAvailable(Placeholders placeholder, bool loadIfMissing);
+  bool isInterestitialAvailable(Placeholders placeholder, bool loadIfMissing);
+  bool isRewardedInterestitialAvailble();
+  // More than adTimerInter seconds since the last full-screen ad.
+  bool canShowInterBecauseOfTimeCheck();
+  void setAdBreakCallBack(std::function<void()> callback, bool runOnlyOnce);
+  void stopAdBreakLogic();
+  bool isAdBreakRunning() const;
+
   // The rating flow and the store update (VantorixDevice.cpp).
   static constexpr const char* kUserReviewKey = "userhasreviewed";
   bool ShowRateUsDialog(int level);
@@ -270,6 +304,7 @@ class Vantorix : public engine::Component {
   engine::Routine StartupRoutine();
   engine::Routine ConsentFailSafe();
   engine::Routine OpenAdPauseRelease();
+  engine::Routine AdBreakTimerRoutine(bool runOnlyOnce);
   engine::Routine UpdateCheck();
   // initVantorix steps 2 and 4: whether the low-memory switch-off lets the
   // step run (logging the stop when it holds).
@@ -285,7 +320,8 @@ class Vantorix : public engine::Component {
   static inline Vantorix* instance_ = nullptr;
   std::string subPlaceholders_[5] = {"Default", "Default", "Default", "Default", "Default"};
   std::shared_ptr<engine::AsyncOperation> mainMenuLoad_;
-  engine::RoutineHandle consentFailSafe_, firebaseFailSafe_, openAdPauseRelease_, updateCheck_;
+  engine::RoutineHandle consentFailSafe_, firebaseFailSafe_, openAdPauseRelease_, adBreak_, updateCheck_;
+  std::function<void()> adBreakCallback_;
   bool updateChecked_ = false;
   std::optional<sdk::AppUpdateInfoResult> updateInfoAnswer_;
   std::optional<sdk::AppUpdateErrorCode> updateCompleteAnswer_;

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "ads/SandboxAdView.h"
 #include "app/PackageStart.h"
 #include "app/RunReport.h"
 #include "clock/TimeManager.h"
@@ -94,6 +95,14 @@ long long CapFrames(const engine::World& w) {
   return std::llround(kCapDays * cycle / w.fixedStep());
 }
 
+// The store alone watches no ad: a full-screen ad is closed as soon as its
+// close button is shown, through the button.
+void CloseAdWhenItMay(const engine::Ref<pkg::SandboxAdView>& view) {
+  pkg::SandboxAdView* v = view.get();
+  if (!v || !v->shown() || !v->closeButton) return;
+  if (v->closeButton->gameObject().activeInHierarchy()) v->closeButton->Click();
+}
+
 bool MenuShown(engine::World& w) {
   const engine::Scene* active = w.scenes().activeScene();
   return active && active->name() == game::scenes::kMainMenuScene;
@@ -135,7 +144,11 @@ Session PlaySession(const HeadlessRun& run, std::ostream& err) {
       failed = true;
     }
   }
-  long long frames = 0;
+  // Frames under a full-screen ad (the application paused, game time
+  // standing still) count apart: they play none of the day.
+  long long frames = 0, adFrames = 0;
+  const auto adCap = std::llround(kCapAdSeconds / w.fixedStep());
+  const engine::Ref<pkg::SandboxAdView> adView(w.FindObjectOfType<pkg::SandboxAdView>());
   std::optional<std::string> writeError;
   // The day is over when the saved number moves on, even past the range
   // (the next session reads it back into it).
@@ -148,9 +161,16 @@ Session PlaySession(const HeadlessRun& run, std::ostream& err) {
       failed = true;
       break;
     }
+    if (adFrames >= adCap) {
+      err << "junkyard: day " << day << " stood still under full-screen ads for " << kCapAdSeconds << " s\n";
+      failed = true;
+      break;
+    }
+    const bool underAnAd = app.paused();
     w.Step();
     if (run.onFrame) run.onFrame(w);
-    ++frames;
+    ++(underAnAd ? adFrames : frames);
+    if (!run.player) CloseAdWhenItMay(adView);
     // The run stops within a second of play, not at the end of the day.
     if ((writeError = FailingWrite(w))) failed = true;
   }

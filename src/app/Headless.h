@@ -17,7 +17,8 @@
 //     menu binds its buttons), then Play is pressed through the button; a
 //     player waits through the splash and presses it itself
 //  6. fixed-step frames until the saved day number ("Day") has advanced: the
-//     clock's day change just after midnight
+//     clock's day change just after midnight; without a player the runner
+//     closes each full-screen ad as soon as its close button shows
 //  7. the save closed (every write committed), the world destroyed, then the
 //     day's line printed: a printed line is a day in the save
 // So a run of 5 days and then another of 5 plays the same sessions as one
@@ -25,6 +26,8 @@
 //
 // A session ends the run early:
 //   day not over within two in-game days of frames   error line, status 1
+//     (frames under a full-screen ad, when game time stands still, count
+//     apart: kCapAdSeconds of them end the run the same way)
 //   the save cannot be opened or written             error line, status 1
 //     (a failing write is seen one frame after the flush that made it)
 //   the save is at kMaxDay, the last day counted     error line, status 1
@@ -84,6 +87,8 @@ struct HeadlessRun {
 // Real seconds of frames the splash may take before the run gives up (the
 // package's own deadlines release the menu well within it).
 inline constexpr double kSplashCapSeconds = 120;
+// Real seconds of frames a session may stand still under full-screen ads.
+inline constexpr double kCapAdSeconds = 900;
 
 // Plays run.days sessions; returns the exit status (0, or 1 as above).
 int RunHeadless(const HeadlessRun& run, std::ostream& out, std::ostream& err);

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "ads/SandboxAdView.h"
 #include "clock/TimeManager.h"
 #include "core/Types.h"
 #include "engine/input/FirstPersonController.h"
@@ -510,6 +511,8 @@ bool ScriptedPlayer::Bind() {
   pad_ = nullptr;
   lastTutorialStep_ = -1;
   registerEmptySince_ = -1;
+  covered_ = false;
+  adView_ = W().FindObjectOfType<pkg::SandboxAdView>();
   if (!hud) return false;
   game::Recycling_Manager* store = game::Recycling_Manager::instance;
   if (!store || !store->PlayerObject) return false;
@@ -565,6 +568,7 @@ void ScriptedPlayer::Update() {
   menuSince_ = -1;
   if (!Bind()) return;
   if (IsShown(hud_->Loading)) return;
+  if (Covered()) return;
 
   // A paused game stops game time, and with it every task's clock: whatever
   // was in hand gives way to the resume button.
@@ -607,6 +611,28 @@ void ScriptedPlayer::Update() {
   }
   tasks_.pop_front();
   if (tasks_.empty()) cleaning_.reset();
+}
+
+bool ScriptedPlayer::Covered() {
+  pkg::SandboxAdView* ad = adView_.get();
+  const bool adUp = ad && ad->shown();
+  const game::Recycling_Manager* store = game::Recycling_Manager::instance;
+  if (!adUp && !(store && IsShown(store->Ad_Break_Panel))) {
+    covered_ = false;
+    return false;
+  }
+  if (!covered_) {  // it came just now: fingers off, the plan dropped
+    covered_ = true;
+    Thumb(false);
+    if (!tasks_.empty())
+      if (engine::Button* held = tasks_.front().held.get(); held && held->held()) held->PointerUp();
+    tasks_.clear();
+    cleaning_.reset();
+  }
+  if (adUp && !ad->rewardStillToCome() && IsShown(ad->closeButton) &&
+      PressStep(ad->closeButton) == Status::Done)
+    ++counts_.adsClosed;
+  return true;
 }
 
 // ---------------------------------------------------------------- plans
@@ -675,6 +701,20 @@ bool ScriptedPlayer::PlanRegisterWork() {
 void ScriptedPlayer::BuyFromPanel() {
   Add(WaitFor(Label("the purchase panel"), {Until::Kind::PurchasePanelShown, {}, {}}, 2));
   Add(Press(Label("buy"), HudButton(&game::UIManager::PurchaseBtn)));
+}
+
+bool ScriptedPlayer::VideoTryDue() const { return Now() - lastVideoAt_ >= kVideoRetrySeconds; }
+
+void ScriptedPlayer::VideoFromRegisterTab(std::string_view tab, Target row,
+                                          engine::Button* game::UIManager::*offer) {
+  Add(ShowTab(tab));
+  Add(WaitFor(Label("the list"), {Until::Kind::Always, {}, {}}, 1));
+  Add(Press(Label("a row of ", tab), row));
+  Add(WaitFor(Label("the purchase panel"), {Until::Kind::PurchasePanelShown, {}, {}}, 2));
+  Add(Press(Label("watch a video"), HudButton(offer)));
+  Add(ShowTab("MembershipTab"));
+  lastVideoAt_ = Now();
+  ++counts_.videoOffers;
 }
 
 void ScriptedPlayer::UseRegisterTab(std::string_view tab, Target row) {
@@ -827,10 +867,12 @@ const ScriptedPlayer::Planner ScriptedPlayer::kStorePlanners[] = {
     {"close a panel", &ScriptedPlayer::PanelOpen, &ScriptedPlayer::PlanClosePanel},
     {"serve the line", &ScriptedPlayer::AtTheTill, &ScriptedPlayer::PlanServe},
     {"pay a bill", &ScriptedPlayer::AtTheTill, &ScriptedPlayer::PlanPayBill},
+    {"pay a bill by video", &ScriptedPlayer::AtTheTill, &ScriptedPlayer::PlanPayBillByVideo},
     {"buy a station", &ScriptedPlayer::AtTheTill, &ScriptedPlayer::PlanBuyStation},
+    {"free cash", &ScriptedPlayer::AtTheTill, &ScriptedPlayer::PlanFreeCash},
     {"place a billboard", &ScriptedPlayer::AtTheTill, &ScriptedPlayer::PlanBillboard},
     {"leave or wait", &ScriptedPlayer::AtTheTill, &ScriptedPlayer::PlanLeaveOrWait},
-    {"skip the night", &ScriptedPlayer::NightSkipOffered, &ScriptedPlayer::PlanSkipNight},
+    {"skip the morning", &ScriptedPlayer::MorningSkipOffered, &ScriptedPlayer::PlanSkipMorning},
     {"open the doors", &ScriptedPlayer::DoorsDue, &ScriptedPlayer::PlanOpenDoors},
     {"repair", &ScriptedPlayer::RepairAllowed, &ScriptedPlayer::PlanRepair},
     {"clean", &ScriptedPlayer::CleaningDue, &ScriptedPlayer::PlanCleaning},
@@ -886,6 +928,18 @@ bool ScriptedPlayer::PlanPayBill(const Situation&) {
   return false;
 }
 
+bool ScriptedPlayer::PlanPayBillByVideo(const Situation&) {
+  const game::BillsHandler* bills = game::BillsHandler::instance;
+  if (!bills || !VideoTryDue()) return false;
+  const float cash = game::Recycling_Manager::Cash();
+  for (game::BillItem* bill : bills->Bills) {
+    if (!bill || bill->isPaid() || bill->price() <= cash) continue;
+    VideoFromRegisterTab("BillsTab", Fixed(bill->button), &game::UIManager::UnlockWithADBtn);
+    return true;
+  }
+  return false;
+}
+
 bool ScriptedPlayer::PlanBuyStation(const Situation&) {
   const game::ShopManager* shop = game::ShopManager::instance;
   if (!shop) return false;
@@ -899,6 +953,22 @@ bool ScriptedPlayer::PlanBuyStation(const Situation&) {
   if (!cheapest) return false;
   UseRegisterTab("CatalogueTab", Fixed(cheapest->button));
   ++counts_.purchases;
+  return true;
+}
+
+// The cheapest station on sale is just out of reach: the free cash brings it.
+bool ScriptedPlayer::PlanFreeCash(const Situation&) {
+  const game::ShopManager* shop = game::ShopManager::instance;
+  if (!shop || !VideoTryDue()) return false;
+  game::ShopItem* cheapest = nullptr;
+  for (game::ShopItem* row : shop->shopItems) {
+    if (!row || !row->machine || row->machine->isPurchased || IsShown(row->LevelLock)) continue;
+    if (!cheapest || row->machine->PurchasePrice < cheapest->machine->PurchasePrice) cheapest = row;
+  }
+  if (!cheapest) return false;
+  const float shortBy = cheapest->machine->PurchasePrice - (game::Recycling_Manager::Cash() - Reserve());
+  if (shortBy <= 0 || shortBy > kFreeCash) return false;
+  VideoFromRegisterTab("CatalogueTab", Fixed(cheapest->button), &game::UIManager::FreeCashBtn);
   return true;
 }
 
@@ -933,15 +1003,19 @@ bool ScriptedPlayer::PlanLeaveOrWait(const Situation& s) {
   return true;
 }
 
-bool ScriptedPlayer::NightSkipOffered(const Situation& s) const {
+// After midnight the hours before opening are empty: a video skips them.
+bool ScriptedPlayer::MorningSkipOffered(const Situation& s) const {
   const game::Recycling_Manager* store = game::Recycling_Manager::instance;
-  return hud_->skipTimeBtn && IsShown(hud_->skipTimeBtn) && !s.openHours && store->CustomersSpawned.empty();
+  return hud_->skipTimeBtn && IsShown(hud_->skipTimeBtn) && !s.openHours && s.hour < kSkipMorningBefore &&
+         store->CustomersSpawned.empty() && VideoTryDue();
 }
 
-bool ScriptedPlayer::PlanSkipNight(const Situation&) {
+bool ScriptedPlayer::PlanSkipMorning(const Situation&) {
   engine::Button* skip = hud_->skipTimeBtn->GetComponent<engine::Button>();
   if (!skip || skip->onClick.listenerCount() == 0) return false;
-  Add(Press(Label("skip the night"), Fixed(skip)));
+  Add(Press(Label("skip the morning"), Fixed(skip)));
+  lastVideoAt_ = Now();
+  ++counts_.videoOffers;
   return true;
 }
 

@@ -12,9 +12,14 @@
 //  0. The splash is shown (the package starts up behind it): it waits, as a
 //     person waits for the menu; nothing there is for it to press.
 //  1. The main menu is shown: Play is pressed once it has been up kMenuWait.
-//  2. The gameplay scene is loaded (and its Loading overlay is gone): a paused
-//     game is resumed first; then the task in hand advances one frame. When
-//     none is left, the next plan is made from what the game shows:
+//  2. The gameplay scene is loaded (and its Loading overlay is gone). A
+//     full-screen ad or the ad break's countdown covering the screen comes
+//     first: the fingers are lifted and the plan in hand dropped as it
+//     appears; an ad is watched until it may be closed with what it gives
+//     (an interstitial's close button, a rewarded ad's "Reward earned"),
+//     then its close button is pressed like any other. Then a paused game
+//     is resumed; then the task in hand advances one frame. When none is
+//     left, the next plan is made from what the game shows:
 //       day report shown   close it (it stays up until closed; a task it
 //                          covers a button of fails and makes way for this)
 //       tutorial running   the plan of the step the tutorial stands at
@@ -26,22 +31,30 @@
 //          at the register:
 //          2  serve the line      a request on the screen, or customers queue
 //          3  pay a bill          an unpaid bill the cash covers
-//          4  buy a station       the cheapest unlocked one, keeping the next
+//          4  pay a bill by video an unpaid bill the cash does not cover (a
+//                                 video offer at most every kVideoRetrySeconds)
+//          5  buy a station       the cheapest unlocked one, keeping the next
 //                                 bill's cash back
-//          5  place a billboard   the next board, keeping two bills back
-//          6  leave or wait       leave after kRegisterIdle with work waiting
+//          6  free cash           that station is short of at most the free
+//                                 cash (kFreeCash): the free-cash video on its
+//                                 panel (a video offer at most every
+//                                 kVideoRetrySeconds)
+//          7  place a billboard   the next board, keeping two bills back
+//          8  leave or wait       leave after kRegisterIdle with work waiting
 //                                 (mess at kCleanAt, a broken station, shut
 //                                 doors in the opening hours, the night);
 //                                 else wait for customers
 //          on foot:
-//          7  skip the night      the skip is offered and the store is empty
-//          8  open the doors      from kDoorsEarlyHours before opening time
-//          9  repair              a broken, free station, unless a line
+//          9  skip the morning    the skip is offered, the store is empty and
+//                                 the clock is before kSkipMorningBefore (a
+//                                 video offer at most every kVideoRetrySeconds)
+//          10 open the doors      from kDoorsEarlyHours before opening time
+//          11 repair              a broken, free station, unless a line
 //                                 waits in the opening hours
-//          10 clean               the mess is at kCleanOnFoot (any mess after
+//          12 clean               the mess is at kCleanOnFoot (any mess after
 //                                 hours), unless a line waits and the mess is
 //                                 below kCleanDespiteLine
-//          11 go to the register
+//          13 go to the register
 //  3. A task that runs past its time, or finds its target gone, is dropped
 //     with the rest of its plan; the next plan starts from the game's state.
 //     A piece of mess it failed to clean is left alone for kAvoidSeconds, so
@@ -71,6 +84,10 @@ class TouchLook;
 class FirstPersonController;
 }  // namespace engine
 
+namespace pkg {
+class SandboxAdView;
+}  // namespace pkg
+
 namespace game {
 class TrackPad;
 class UIManager;
@@ -98,6 +115,8 @@ class ScriptedPlayer : public engine::Component {
     int purchases = 0;       // stations chosen to buy
     int billboards = 0;      // billboards chosen to place
     int billsPaid = 0;       // bills chosen to pay
+    int videoOffers = 0;     // rewarded offers pressed (a bill, free cash, the morning)
+    int adsClosed = 0;       // full-screen ads watched and closed
     int reportsClosed = 0;   // day reports closed
   };
   const Counts& counts() const { return counts_; }
@@ -124,6 +143,9 @@ class ScriptedPlayer : public engine::Component {
   static constexpr double kAvoidSeconds = 90;   // game seconds a piece of mess it failed at is left alone
   static constexpr float kDoorsEarlyHours = 1;  // hours before opening time the player opens the doors
   static constexpr int kMaxSameStepPlans = 6;   // tutorial plans for one step before the player stops trying
+  static constexpr double kVideoRetrySeconds = 30;   // game seconds between rewarded offers tried
+  static constexpr float kSkipMorningBefore = 7.5f;  // hour before which a skip to 08:30 is worth a video
+  static constexpr float kFreeCash = 50;             // cash the free-cash video gives
 
  private:
   // A short text held in place (task names, widget names): never allocates;
@@ -272,6 +294,11 @@ class ScriptedPlayer : public engine::Component {
   bool PlanRegisterWork();
   void UseRegisterTab(std::string_view tab, Target row);
   void BuyFromPanel();
+  // The register's tab, a row, then the purchase panel's video offer.
+  void VideoFromRegisterTab(std::string_view tab, Target row, engine::Button* game::UIManager::*offer);
+  // A full-screen ad or the ad break's countdown covers the screen (header).
+  bool Covered();
+  bool VideoTryDue() const;
 
   // The tutorial's steps (kTutorialPlans).
   void PlanLookAround();
@@ -301,7 +328,7 @@ class ScriptedPlayer : public engine::Component {
   // The store's planners (kStorePlanners): conditions, then plans.
   bool PanelOpen(const Situation&) const;
   bool AtTheTill(const Situation&) const;
-  bool NightSkipOffered(const Situation&) const;
+  bool MorningSkipOffered(const Situation& s) const;
   bool DoorsDue(const Situation& s) const;
   bool RepairAllowed(const Situation& s) const;
   bool CleaningDue(const Situation& s) const;
@@ -309,10 +336,12 @@ class ScriptedPlayer : public engine::Component {
   bool PlanClosePanel(const Situation&);
   bool PlanServe(const Situation&);
   bool PlanPayBill(const Situation&);
+  bool PlanPayBillByVideo(const Situation&);
   bool PlanBuyStation(const Situation&);
+  bool PlanFreeCash(const Situation&);
   bool PlanBillboard(const Situation&);
   bool PlanLeaveOrWait(const Situation& s);
-  bool PlanSkipNight(const Situation&);
+  bool PlanSkipMorning(const Situation&);
   bool PlanOpenDoors(const Situation&);
   bool PlanRepair(const Situation&);
   bool PlanCleaning(const Situation&);
@@ -334,6 +363,9 @@ class ScriptedPlayer : public engine::Component {
   int lastTutorialStep_ = -1;
   int sameStepPlans_ = 0;
   double registerEmptySince_ = -1;
+  double lastVideoAt_ = -1e9;  // game seconds of the last rewarded offer pressed
+  bool covered_ = false;       // an ad or the ad break's countdown was up last frame
+  engine::Ref<pkg::SandboxAdView> adView_;
 
   game::UIManager* hud_ = nullptr;
   engine::Transform* body_ = nullptr;

@@ -1,8 +1,12 @@
 #include "scenes/SplashScene.h"
 
+#include "ads/AdmobRVInter.h"
+#include "ads/InterestitialsManager.h"
 #include "ads/NoInternetDialog.h"
 #include "ads/OpenAdsManager.h"
 #include "ads/PreemptANRs.h"
+#include "ads/RVManager.h"
+#include "ads/SandboxAdView.h"
 #include "ads/ToastView.h"
 #include "ads/Vantorix.h"
 #include "engine/object/World.h"
@@ -24,6 +28,7 @@ using UI = UiFactory;
 constexpr engine::Color kBackdrop{0.1f, 0.12f, 0.1f, 1};
 constexpr engine::Color kBarBack{0.2f, 0.2f, 0.22f, 1};
 constexpr engine::Color kDim{0, 0, 0, 0.6f};
+constexpr engine::Color kAdBackdrop{0.06f, 0.07f, 0.16f, 1};
 constexpr float kLowResolutionScale = 0.5f;  // of the back buffer, while the frame rate is low
 
 // One panel of the no-internet dialog, with its two buttons.
@@ -41,6 +46,29 @@ engine::GameObject& DialogPanel(const char* name, engine::Transform& parent, eng
   return panel.gameObject();
 }
 
+// The sandbox networks' full-screen ad, as the phone would draw their own
+// activity: it covers everything and catches every press.
+void AdPanel(engine::Transform& r, pkg::SandboxAdView& view) {
+  engine::Image& panel = UI::Panel("SandboxAdPanel", r, Layout::Fill(), kAdBackdrop);
+  engine::Transform& p = panel.transform();
+  view.panel = &panel.gameObject();
+  view.title =
+      &UI::Label("SandboxAdTitle", p, Layout::At(anchor::Center, {0, 260}, {1200, 140}), "Sandbox ad", 96);
+  view.network = &UI::Label("SandboxAdNetwork", p, Layout::At(anchor::Center, {0, 120}, {1400, 70}), "", 44);
+  view.placeholder =
+      &UI::Label("SandboxAdPlaceholder", p, Layout::At(anchor::Center, {0, 40}, {1400, 60}), "", 36);
+  view.revenue = &UI::Label("SandboxAdRevenue", p, Layout::At(anchor::Center, {0, -30}, {1400, 60}), "", 36);
+  view.countdown =
+      &UI::Label("SandboxAdCountdown", p, Layout::At(anchor::Center, {0, -160}, {1000, 90}), "", 56);
+  engine::Button& close =
+      UI::Button("SandboxAdClose", p, Layout::At(anchor::TopRight, {-40, -40}, {340, 100}), "Close",
+                 palette::Secondary, 36);
+  view.closeButton = &close;
+  view.closeLabel = close.GetComponentInChildren<engine::Text>(true);
+  close.gameObject().SetActive(false);
+  panel.gameObject().SetActive(false);
+}
+
 }  // namespace
 
 engine::GameObject& BuildPackageObject(const PackageSettings& settings) {
@@ -50,9 +78,17 @@ engine::GameObject& BuildPackageObject(const PackageSettings& settings) {
 
   auto& facade = root.AddComponent<pkg::Vantorix>();
   root.AddComponent<pkg::OpenAdsManager>();
+  root.AddComponent<pkg::InterestitialsManager>();
+  root.AddComponent<pkg::RVManager>();
   facade.SplashSceneName = settings.splashScene;
   facade.MainMenuSceneName = settings.mainMenuScene;
   facade.isChildDirected = settings.isChildDirected;
+  facade.AdmobInterID = settings.admobInterstitial;
+  facade.AdmobRVideoID = settings.admobRewarded;
+  facade.AdmobRVInterID = settings.admobRewardedInterstitial;
+  facade.ApplovoinInterestitialUnitID = settings.maxInterstitial;
+  facade.ApplovoinInterestitialUnitIDWithoutAdmob = settings.maxSecondInterstitial;
+  facade.ApplovoinRewardedVideoUnitID = settings.maxRewarded;
 
   root.AddComponent<pkg::GooglePlayReviewManager>();
 
@@ -64,6 +100,11 @@ engine::GameObject& BuildPackageObject(const PackageSettings& settings) {
     engine::platform().quality().resolutionScale(lower ? kLowResolutionScale : 1.f);
   };
   facade.QualityAdjusterObj = &adjuster;
+
+  engine::GameObject& rvInter = engine::CreateObject("RVInterObj", &r);
+  rvInter.AddComponent<pkg::AdmobRVInter>();
+  rvInter.SetActive(false);  // enabelRVInterAds activates it
+  facade.RVInterObj = &rvInter;
 
   // The no-internet dialog: a dimmed cover that catches every press, with a
   // panel for each orientation.
@@ -78,6 +119,8 @@ engine::GameObject& BuildPackageObject(const PackageSettings& settings) {
   BuildRateUsDialog(r, facade);
   BuildTrackingDialogs(r);
   BuildSandboxScreens(root);
+  // The sandbox networks' ad, over every dialog and screen of the package.
+  AdPanel(r, root.AddComponent<pkg::SandboxAdView>());
 
   // The toast: a strip near the bottom that lets presses through.
   engine::Image& toast =

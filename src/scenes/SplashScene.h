@@ -3,14 +3,18 @@
 // monetisation package's persistent object, which survives every later
 // scene load:
 //   "Vantorix"  the package's canvas (drawn above every scene's, see
-//               engine/ui/Canvas.h) with the facade (Vantorix) and the
-//               hand-over (OpenAdsManager), the review manager
-//               (GooglePlayReviewManager) and the sandbox store's screens
-//               (SandboxScreens); its children: the quality adjuster's
-//               object (its ResolutionChanged halves the render scale), the
+//               engine/ui/Canvas.h) with the facade (Vantorix), the
+//               hand-over (OpenAdsManager), the interstitials
+//               (InterestitialsManager), the rewarded videos (RVManager),
+//               the review manager (GooglePlayReviewManager), the sandbox
+//               store's screens (SandboxScreens) and the sandbox ads' view;
+//               its children: the quality adjuster's object (its
+//               ResolutionChanged halves the render scale), the rewarded
+//               interstitial's object (RVInterObj, inactive), the
 //               no-internet dialog, the rate-us dialog, the tracking
-//               dialogs, the store's review sheet and update screen and the
-//               toast (all hidden; PackageDialogs.h)
+//               dialogs, the store's review sheet and update screen, the
+//               sandbox ad panel and the toast (all hidden;
+//               PackageDialogs.h), in drawing order
 //   "PreemptANRs"  the ANR watchdog's starter, kept across scene loads
 // The package's build settings (scene names, ad-unit ids, the child-directed
 // tag) are set here, in PackageSettings.
@@ -27,6 +31,13 @@ struct PackageSettings {
   std::string splashScene = std::string(kSplashScene);
   std::string mainMenuScene = "MainMenu";
   bool isChildDirected = false;
+  // The ad units (the sandbox networks serve any id).
+  std::string admobInterstitial = "sandbox-admob-interstitial";
+  std::string admobRewarded = "sandbox-admob-rewarded";
+  std::string admobRewardedInterstitial = "sandbox-admob-rewarded-interstitial";
+  std::string maxInterstitial = "sandbox-max-interstitial";
+  std::string maxSecondInterstitial = "sandbox-max-interstitial-2";
+  std::string maxRewarded = "sandbox-max-rewarded";
 };
 
 void BuildSplash(engine::Scene& scene);

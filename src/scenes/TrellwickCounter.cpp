@@ -14,8 +14,8 @@
 //       memberships (the three answer buttons, the locks over Metal and
 //       Plastic, and WaitingScreen with NextCustomerTimer over them), then
 //       the catalogue, adverts and bills screens that later areas fill
-//     the footer: SkipWaitBtn, PlaceAdBtn, SkipTimeBtn (their offers come
-//       with the monetisation package: not bound here)
+//     the footer: SkipWaitBtn, PlaceAdBtn, SkipTimeBtn (the offers: the
+//       billboards and the package's hook bind them)
 //     TouchProtection, over everything on the monitor
 #include <array>
 #include <string>

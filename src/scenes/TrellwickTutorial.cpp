@@ -217,8 +217,9 @@ constexpr FingerPlacement kFingers[] = {
 };
 
 // What covers the game, moved over the banner and the Skip button in this order.
-constexpr const char* kDrawnOverTheBanner[] = {"PausePanel",     "ChangePanel",   "Ad_Break_Panel",
-                                               "TabletBackdrop", "PurchasePanel", "NotEnoughCashError",
+// The ad break's countdown covers every panel: it catches every press.
+constexpr const char* kDrawnOverTheBanner[] = {"PausePanel",    "ChangePanel",        "TabletBackdrop",
+                                               "PurchasePanel", "NotEnoughCashError", "Ad_Break_Panel",
                                                "Loading"};
 
 // The practice mess: the trash bags (and the LiftButton that lifts them),
@@ -356,7 +357,7 @@ void HeldBack(TrellwickContext& ctx, T& t) {
   const SceneIndex& index = *ctx.index;
   t.buttonsTodisable = Buttons(index, {"pauseButton", "TabletButton", "AdvertsTab", "BillsTab"});
   t.otherButtons = Buttons(index, {"MembershipTab", "CatalogueTab", "SkipWaitBtn", "PlaceAdBtn",
-                                   "SkipTimeBtn", "FreeCashBtn", "UnlockWithADBtn"});
+                                   "SkipTimeBtn", "FreeCashBtn", "UnlockWithADBtn", "skipTimeBtn"});
   t.StoreScroll = index.Get<engine::ScrollRect>("CatalogueList");
   t.AdScroll = index.Get<engine::ScrollRect>("AdvertsList");
   // Board 0's card is the one to press: the groups hold the other cards back.

@@ -55,6 +55,41 @@ std::string CheckScript(const Script& script, const std::string& where) {
   return problems;
 }
 
+std::string CheckAdUnit(const AdUnitProfile& unit, const std::string& where) {
+  std::string problems = CheckScript(unit.load, where + ".load");
+  const auto fail = [&](const std::string& what) {
+    if (!problems.empty()) problems += "; ";
+    problems += what;
+  };
+  constexpr double kMaxSeconds = 3600;
+  if (!std::isfinite(unit.expirySeconds) || unit.expirySeconds < 0 || unit.expirySeconds > kMaxSeconds)
+    fail(engine::Str(where, ".expirySeconds: ", unit.expirySeconds, " is outside [0, 3600] seconds"));
+  if (!std::isfinite(unit.revenue) || unit.revenue < 0 || unit.revenue > 100)
+    fail(engine::Str(where, ".revenue: ", unit.revenue, " is outside [0, 100] USD"));
+  for (std::size_t i = 0; i < unit.show.size(); ++i) {
+    const ShowStep& s = unit.show[i];
+    const std::string at = engine::Str(where, ".show[", i, "].");
+    if (s.outcome != "answer" && s.outcome != "error")
+      fail(at + "outcome: '" + s.outcome + "' is not answer or error");
+    if (s.delivery != "posted" && s.delivery != "worker" && s.delivery != "inline")
+      fail(at + "delivery: '" + s.delivery + "' is not posted, worker or inline");
+    const std::pair<const char*, const EventScript*> events[] = {
+        {"opened", &s.opened}, {"impression", &s.impression}, {"paid", &s.paid},
+        {"reward", &s.reward}, {"clicked", &s.clicked},       {"closed", &s.closed}};
+    for (const auto& [name, e] : events)
+      if (!std::isfinite(e->late) || e->late < 0 || e->late > kMaxSeconds)
+        fail(engine::Str(at, name, ".late: ", e->late, " is outside [0, 3600] seconds"));
+  }
+  return problems;
+}
+
+const AdUnitProfile& UnitProfile(const std::vector<AdUnitProfile>& units, const AdUnitProfile& format,
+                                 const std::string& id) {
+  for (const AdUnitProfile& u : units)
+    if (u.id == id) return u;
+  return format;
+}
+
 Profile Immediate() {
   Profile p;
   const Script now{Answers()};
@@ -63,6 +98,9 @@ Profile Immediate() {
   p.consent.form = now;
   p.max.init = now;
   p.admob.init = now;
+  for (AdUnitProfile* u : {&p.max.interstitial, &p.max.rewarded, &p.admob.interstitial, &p.admob.rewarded,
+                           &p.admob.rewardedInterstitial})
+    u->load = now;
   p.review = {now, now};
   p.update.info = {Answers("none")};
   p.update.complete = {Fails(5, "the sandbox installs no update")};
@@ -94,6 +132,22 @@ ProfileLoad Check(Profile p) {
   add(p.consent.form, "consent.form");
   add(p.max.init, "max.init");
   add(p.admob.init, "admob.init");
+  const auto unit = [&](const AdUnitProfile& u, const std::string& where) {
+    if (std::string e = CheckAdUnit(u, where); !e.empty()) problems.push_back(std::move(e));
+  };
+  unit(p.max.interstitial, "max.interstitial");
+  unit(p.max.rewarded, "max.rewarded");
+  unit(p.admob.interstitial, "admob.interstitial");
+  unit(p.admob.rewarded, "admob.rewarded");
+  unit(p.admob.rewardedInterstitial, "admob.rewardedInterstitial");
+  for (std::size_t i = 0; i < p.max.units.size(); ++i)
+    unit(p.max.units[i], engine::Str("max.units[", i, "]"));
+  for (std::size_t i = 0; i < p.admob.units.size(); ++i)
+    unit(p.admob.units[i], engine::Str("admob.units[", i, "]"));
+  for (const auto& [value, name] : {std::pair{p.adScreen.closeAfter, "adScreen.closeAfter"},
+                                    std::pair{p.adScreen.rewardAfter, "adScreen.rewardAfter"}})
+    if (!std::isfinite(value) || value < 0 || value > 600)
+      problems.push_back(engine::Str(name, ": ", value, " is outside [0, 600] seconds"));
   add(p.review.request, "review.request");
   add(p.review.launch, "review.launch");
   add(p.update.info, "update.info");

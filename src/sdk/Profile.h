@@ -12,8 +12,11 @@
 //                   "activate": [Step], "token": [Step] },
 //     "consent":  { "update": [Step], "form": [Step], "formRequired": false,
 //                   "obtained": true, "canRequestAds": true },
-//     "max":      { "init": [Step] },
-//     "admob":    { "init": [Step] },
+//     "max":      { "init": [Step], "interstitial": Unit, "rewarded": Unit,
+//                   "units": [Unit] },
+//     "admob":    { "init": [Step], "interstitial": Unit, "rewarded": Unit,
+//                   "rewardedInterstitial": Unit, "units": [Unit] },
+//     "adScreen": { "closeAfter": 5, "rewardAfter": 15 },
 //     "toast":    { "activity": true, "seconds": 2 },
 //     "review":   { "request": [Step], "launch": [Step] },
 //     "update":   { "info": [Step], "stalenessDays": 3, "priority": 0,
@@ -23,6 +26,9 @@
 //     "tracking": { "request": [Step] },
 //     "device":   { DeviceProfile }   (absent: the machine's own facts)
 //   }
+// A Unit (AdProfile.h) scripts an ad unit's loads and shows: a network's
+// "interstitial", "rewarded" and "rewardedInterstitial" answer for every unit
+// of that format, an entry of "units" for the unit with its "id".
 // A Step is {"outcome", "value", "code", "message", "latency", "jitter",
 // "delivery", "duplicate"} (see Script.h). Service answers:
 //   firebase.dependencies  value "available" (default) or the name of a
@@ -37,6 +43,8 @@
 //                          error; `obtained` is whether the player's choice
 //                          in the form gives consent
 //   max.init, admob.init   the networks' start; "never" never starts
+//   Unit.load              an answer fills the unit, an error is a no fill
+//                          with the network's code, "never" never answers
 //   review.request         an answer gives a review ticket (Review.h)
 //   review.launch          an answer shows the review sheet; value "quota"
 //                          succeeds without one; latency > 0 closes the
@@ -56,6 +64,7 @@
 #include <string>
 
 #include "engine/json/JsonRecord.h"
+#include "sdk/AdProfile.h"
 #include "sdk/Script.h"
 
 namespace sdk {
@@ -78,10 +87,29 @@ struct ConsentProfile {
 };
 JY_JSON_RECORD(ConsentProfile, update, form, formRequired, obtained, canRequestAds)
 
-struct NetworkStartProfile {
+// A unit of the format whose impressions pay `revenue` USD.
+inline AdUnitProfile Paying(double revenue) {
+  AdUnitProfile u;
+  u.revenue = revenue;
+  return u;
+}
+
+struct MaxProfile {
   Script init{Answers("", 0.5)};
+  AdUnitProfile interstitial{Paying(0.004)};
+  AdUnitProfile rewarded{Paying(0.012)};
+  std::vector<AdUnitProfile> units;  // by id, in place of the format's own
 };
-JY_JSON_RECORD(NetworkStartProfile, init)
+JY_JSON_RECORD(MaxProfile, init, interstitial, rewarded, units)
+
+struct AdmobProfile {
+  Script init{Answers("", 0.4)};
+  AdUnitProfile interstitial{Paying(0.0035)};
+  AdUnitProfile rewarded{Paying(0.011)};
+  AdUnitProfile rewardedInterstitial{Paying(0.008)};
+  std::vector<AdUnitProfile> units;
+};
+JY_JSON_RECORD(AdmobProfile, init, interstitial, rewarded, rewardedInterstitial, units)
 
 struct ToastProfile {
   bool activity = true;  // an activity exists to show toasts on
@@ -144,8 +172,9 @@ struct Profile {
   bool reachable = true;
   FirebaseProfile firebase;
   ConsentProfile consent;
-  NetworkStartProfile max;
-  NetworkStartProfile admob{Script{Answers("", 0.4)}};
+  MaxProfile max;
+  AdmobProfile admob;
+  AdScreenProfile adScreen;
   ToastProfile toast;
   ReviewProfile review;
   UpdateProfile update;
@@ -154,10 +183,15 @@ struct Profile {
   TrackingProfile tracking;
   std::optional<DeviceProfile> device;
 };
-JY_JSON_RECORD(Profile, reachable, firebase, consent, max, admob, toast, review, update, notifications,
-               native, tracking, device)
+JY_JSON_RECORD(Profile, reachable, firebase, consent, max, admob, adScreen, toast, review, update,
+               notifications, native, tracking, device)
 
-// Every service answers at once, on the main thread, and well (benchmarks).
+// The profile of an ad unit: its own entry of `units`, else the format's.
+const AdUnitProfile& UnitProfile(const std::vector<AdUnitProfile>& units, const AdUnitProfile& format,
+                                 const std::string& id);
+
+// Every service answers at once, on the main thread, and well (benchmarks);
+// ad units fill at once too.
 Profile Immediate();
 
 struct ProfileLoad {

@@ -6,6 +6,7 @@
 
 #include "engine/object/World.h"
 #include "engine/platform/Platform.h"
+#include "sdk/AdScreen.h"
 #include "sdk/AppUpdate.h"
 #include "sdk/Consent.h"
 #include "sdk/Device.h"
@@ -33,6 +34,7 @@ Sandbox::Sandbox(SandboxOptions options)
       max_(std::make_unique<MaxSdk>(*this)),
       admob_(std::make_unique<MobileAds>(*this)),
       toast_(std::make_unique<Toast>(*this)),
+      screen_(std::make_unique<AdScreen>(*this)),
       platformClasses_(std::make_unique<PlatformClasses>()),
       review_(std::make_unique<Review>(*this)),
       appUpdate_(std::make_unique<AppUpdate>(*this)),
@@ -96,6 +98,9 @@ void Sandbox::Run(Delivery delivery, std::function<void()>& callback) {
 }
 
 void Sandbox::OnFrameBegin() {
+  screen_->Tick();
+  max_->Tick();
+  admob_->Tick();
   for (int round = 0; round < kMaxRounds && !pending_.empty(); ++round) {
     const double t = now() + 1e-9;
     auto firstLater =

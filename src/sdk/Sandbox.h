@@ -11,8 +11,10 @@
 //     the package changes no replay of the game.
 //  2. Its own clock: answers fall due on the world's unscaled time, so they
 //     keep coming while the game is paused or slowed.
-//  3. Each frame, in world phase 0 (before the main-thread queue drains), it
-//     delivers every answer that has fallen due, in the order they fell due
+//  3. Each frame, in world phase 0 (before the main-thread queue drains), the
+//     full screen and the ad networks take their step (a reward falls due,
+//     an expired fill is reloaded), then it delivers every answer that has
+//     fallen due, in the order they fell due
 //     (calls made earlier first when two fall due together), each in its
 //     delivery mode; then it writes the analytics record's new lines at most
 //     once a second. With nothing due it costs two comparisons.
@@ -48,6 +50,7 @@ class Consent;
 class MaxSdk;
 class MobileAds;
 class Toast;
+class AdScreen;
 class PlatformClasses;
 class Review;
 class AppUpdate;
@@ -103,6 +106,7 @@ class Sandbox : public engine::WorldExtension {
   MaxSdk& max() { return *max_; }
   MobileAds& admob() { return *admob_; }
   Toast& toast() { return *toast_; }
+  AdScreen& screen() { return *screen_; }
   PlatformClasses& platformClasses() { return *platformClasses_; }
   Review& review() { return *review_; }
   AppUpdate& appUpdate() { return *appUpdate_; }
@@ -136,6 +140,7 @@ class Sandbox : public engine::WorldExtension {
   std::unique_ptr<MaxSdk> max_;
   std::unique_ptr<MobileAds> admob_;
   std::unique_ptr<Toast> toast_;
+  std::unique_ptr<AdScreen> screen_;
   std::unique_ptr<PlatformClasses> platformClasses_;
   std::unique_ptr<Review> review_;
   std::unique_ptr<AppUpdate> appUpdate_;

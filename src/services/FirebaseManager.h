@@ -82,13 +82,15 @@ class AppsFlyerLevels {
   virtual void logAppsFlyerLevelAchieved(LevelStatus status, LevelType type, int number) = 0;
 };
 
-// The attribution wrapper's revenue reports (AppsFlyer's trackAdmobRevenue):
-// every AdMob revenue handler reports its paid value here when one is
-// installed.
+// The attribution wrapper's revenue reports (AppsFlyer's trackAdmobRevenue
+// and its ad-revenue connector): every AdMob revenue handler reports its
+// paid value here when one is installed, and every MAX paid impression its
+// revenue.
 class AppsFlyerRevenue {
  public:
   virtual ~AppsFlyerRevenue() = default;
   virtual void trackAdmobRevenue(const sdk::AdValue& value, AdFormats format) = 0;
+  virtual void trackMaxRevenue(const sdk::MaxAdInfo&, AdFormats) {}
 };
 
 class FirebaseManager : public engine::WorldExtension {

@@ -87,6 +87,7 @@ void Recycling_Manager::Start() {
   ShowExpansionByLevel();             // 3
   StartRoutine(GenerateCustomers());  // 4
   ShowCloudsAtNight();                // 5
+  Set_AdBreak();                      // 6
 }
 
 void Recycling_Manager::Update() {

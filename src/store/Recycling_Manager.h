@@ -13,8 +13,21 @@
 //  4. the customer spawner starts (whatever the doors' state)
 //  5. clouds shown at night (TimeOfDay >= 19 or <= 5), tested only here;
 //     left as placed when there is no clock
-//  6. the ad break is registered
-// Step 6 joins with the ad break; the steps keep their numbers.
+//  6. the ad break is registered (Set_AdBreak)
+//
+// The ad break (RecyclingAdBreak.cpp). Set_AdBreak, outside the tutorial,
+// hands ShowInterNow to the facade's ad-break timer (every AdBreakTimer s);
+// the store stops that timer when it goes away. ShowInterNow starts the
+// countdown, unless one runs or a full-screen ad is up:
+//   Ad_Break_Panel shown (it covers the screen and catches every press);
+//   "Ad Start in 4", 3, 2, 1, a game second each (a paused game holds it);
+//   the panel hidden, the interstitial asked for (AdBreak, "Ad_Break") with
+//   Reward_On_Ad_Break as its close action, the time scale set to 1.
+// A countdown stopped on the way (the doors, a customer now) hides the
+// panel and asks for nothing. Reward_On_Ad_Break: +10 cash, the panel
+// hidden. Every action handed to the facade holds the store weakly.
+// The skip-the-wait offer (SkipCustomerWait): a rewarded video
+// ("Skip_Customer_Wait") whose reward is GenerateCustomerNow.
 //
 // The spawner (GenerateCustomers), one routine that runs cycle after cycle:
 //  1. wait w = 25 - 5 * CustomerMultiplier game seconds (w <= 0: next frame)
@@ -173,8 +186,19 @@ class Recycling_Manager : public engine::Component {
     return timeOfDay >= static_cast<float>(ShopOpenTime) && timeOfDay < static_cast<float>(ShopCloseTime);
   }
 
+  // The ad break and the skip-the-wait offer (header).
+  void Set_AdBreak();
+  void ShowInterNow();
+  engine::Routine ShowAd();
+  void Reward_On_Ad_Break();
+  void SkipCustomerWait();
+  bool adBreakCountingDown() const;
+  static constexpr int kAdBreakCountdown = 4;  // game seconds of "Ad Start in"
+  static constexpr float kAdBreakReward = 10;  // cash per closed ad-break ad
+
   void Start() override;
   void Update() override;
+  void OnDestroy() override;
 
  private:
   bool FindAvailableChanging() const;
@@ -187,6 +211,8 @@ class Recycling_Manager : public engine::Component {
 
   engine::Tween doorLeftTween_;
   engine::Tween doorRightTween_;
+  engine::RoutineHandle adBreakCountdown_;
+  bool adBreakRegistered_ = false;  // this store handed the facade its ad break
 };
 
 }  // namespace game

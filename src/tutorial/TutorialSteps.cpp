@@ -226,6 +226,13 @@ TutorialAction MarkDone() {
   };
 }
 
+// The store's ad break, now that the tutorial is over.
+TutorialAction SetAdBreak() {
+  return [](T&) {
+    if (Recycling_Manager* store = Recycling_Manager::instance) store->Set_AdBreak();
+  };
+}
+
 TutorialAction BindInteractToContinue() {
   return [](T& t) {
     if (UIManager* ui = UIManager::instance) t.Bind(B::interactButton, ui->interactButton);
@@ -351,8 +358,7 @@ const std::vector<TutorialRow>& StoreTutorialSteps() {
           CheckPurchaseStatus(),
           // The completion event joins here, with the analytics of the monetisation package.
           HudShown(&UIManager::LeaveCounter, true), Interactable(&T::buttonsTodisable, true),
-          Interactable(&T::otherButtons, true),
-          // The store's ad break registration joins here, last, with the monetisation package.
+          Interactable(&T::otherButtons, true), SetAdBreak(),
       },
   };
   return rows;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "ads/Vantorix.h"
 #include "core/Format.h"
 #include "core/Show.h"
 #include "core/Singleton.h"
@@ -190,8 +191,19 @@ void BillsHandler::PayBill(BillItem* bill) {
         BillsHandler* bills = BillsHandler::instance;
         if (bills && target) bills->PayWithCash(target.get());
       },
-      // The video offer arrives with the monetisation package: no action yet.
-      nullptr);
+      [target] {
+        BillsHandler* bills = BillsHandler::instance;
+        if (bills && target) bills->PayWithAd(target.get());
+      });
+}
+
+void BillsHandler::PayWithAd(BillItem* bill) {
+  pkg::Vantorix* v = pkg::Vantorix::Instance();
+  if (!bill || !v) return;
+  v->showRewardedVideoAds(pkg::Placeholders::Reward, "PayBill_With_Reward",
+                          [bills = engine::Ref<BillsHandler>(this), target = engine::Ref<BillItem>(bill)] {
+                            if (bills && target) bills->PaidWithAd(target.get());
+                          });
 }
 
 void BillsHandler::PayWithCash(BillItem* bill) {

@@ -62,6 +62,9 @@ class BillsHandler : public engine::Component {
   void CheckUnPaidBills();
   void PayBill(BillItem* bill);
   void PayWithCash(BillItem* bill);
+  // Paying by video: a rewarded video ("PayBill_With_Reward"); the panel
+  // stays open while it plays, and its reward is PaidWithAd.
+  void PayWithAd(BillItem* bill);
   // The reward of paying by video: the bill paid without taking cash.
   void PaidWithAd(BillItem* bill);
 

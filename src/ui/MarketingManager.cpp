@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "ads/Vantorix.h"
 #include "core/Show.h"
 #include "core/Singleton.h"
 #include "engine/prefs/PrefStore.h"
@@ -65,8 +66,18 @@ void MarketingManager::PlaceAd(int board) {
       [board] {
         if (MarketingManager* marketing = instance) marketing->PayWithCash(board);
       },
-      // The video offer arrives with the monetisation package: no action yet.
-      nullptr);
+      [board] {
+        if (MarketingManager* marketing = instance) marketing->PayWithAd(board);
+      });
+}
+
+void MarketingManager::PayWithAd(int board) {
+  pkg::Vantorix* v = pkg::Vantorix::Instance();
+  if (!IsBoard(board) || !v) return;
+  v->showRewardedVideoAds(pkg::Placeholders::Reward, "BillBoard_With_Reward",
+                          [marketing = engine::Ref<MarketingManager>(this), board] {
+                            if (MarketingManager* m = marketing.get()) m->PlacedWithAd(board);
+                          });
 }
 
 void MarketingManager::PayWithCash(int board) {

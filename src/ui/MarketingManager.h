@@ -52,6 +52,9 @@ class MarketingManager : public engine::Component {
   void updateBillBoards();
   void PlaceAd(int board);
   void PayWithCash(int board);
+  // Placing by video: a rewarded video ("BillBoard_With_Reward"); the panel
+  // stays open while it plays, and its reward is PlacedWithAd.
+  void PayWithAd(int board);
   // The reward of placing by video: the board placed without taking cash.
   void PlacedWithAd(int board);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "ads/Vantorix.h"
 #include "clock/TimeManager.h"
 #include "core/Format.h"
 #include "core/SavedRange.h"
@@ -235,6 +236,14 @@ void UIManager::NewDay() {
   if (BillsHandler* bills = BillsHandler::instance) bills->GenerateBill(Day() - 1);  // the day just ended
   UpdateDay();
   if (StoreStats* stats = StoreStats::instance) stats->DayChanged(Day() - 1);
+}
+
+void UIManager::skipTimeAD() {
+  pkg::Vantorix* v = pkg::Vantorix::Instance();
+  if (!v) return;
+  v->showRewardedVideoAds(pkg::Placeholders::Reward, "SkipNight_Time", [ui = engine::Ref<UIManager>(this)] {
+    if (UIManager* u = ui.get()) u->SkipTimeReward();
+  });
 }
 
 void UIManager::SkipTimeReward() {

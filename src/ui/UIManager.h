@@ -128,6 +128,9 @@ class UIManager : public engine::Component {
   // past midnight while the clock's "NewDay" event is still armed), then the
   // clock to 08:30 with every hour event due again.
   void SkipTimeReward();
+  // The skip-the-night offer: a rewarded video ("SkipNight_Time") whose
+  // reward is SkipTimeReward; nothing without the package or a video.
+  void skipTimeAD();
 
   // Settings (applied at once, saved, re-applied by the start).
   int music() const;  // "musicOption": 0-2 a song, 3 off
@@ -153,6 +156,8 @@ class UIManager : public engine::Component {
                          std::function<void()> VideoAdFunc);
   void ClosePurchasePanel();
   void BuyRack();
+  void UnlockWithAd();
+  void GiveCashWithAd();
   void reward_Complete();
 
   // Cash transaction text shown by the cash setter (restarts its fade timer).

@@ -2,17 +2,19 @@
 // (station form) or whatever a caller brings along with its own pay and video
 // actions (generic form: a bill, a billboard).
 //
-//   form      PurchaseBtn    UnlockWithADBtn   FreeCashBtn   PlayerCanvas  tempMach
-//   station   BuyRack        nothing (*)       nothing (*)   unchanged     the station
-//   generic   PurchaseFunc   VideoAdFunc       unchanged     hidden        unchanged
-//   closed    -              -                 -             unchanged     none
-// (*) the video offers of a station (unlock by video, free cash) come with the
-// rewarded-video requests of the ad package; until then both buttons are
-// cleared, so no earlier form's video action is left behind on them.
-// The rewards of those offers are the station's own Purchase and
-// reward_Complete.
+//   form      PurchaseBtn    UnlockWithADBtn   FreeCashBtn     PlayerCanvas  tempMach
+//   station   BuyRack        UnlockWithAd      GiveCashWithAd  unchanged     the station
+//   generic   PurchaseFunc   VideoAdFunc       unchanged       hidden        unchanged
+//   closed    -              -                 -               unchanged     none
+// The video offers (a rewarded video each, placeholder Reward): unlocking the
+// station on the panel ("Unlock_BY_Reward_<type>", its reward the station's
+// own Purchase: no cash, points or sound) and free cash ("FreeCash_Reward",
+// its reward reward_Complete: +50). Both close the panel at once; nothing
+// happens without the package, and a video that cannot be shown pays
+// nothing. The rewards hold their targets weakly.
 #include <utility>
 
+#include "ads/Vantorix.h"
 #include "core/Format.h"
 #include "core/Show.h"
 #include "core/Types.h"
@@ -49,8 +51,12 @@ void UIManager::OpenPurchasePanel(Recycling_Mechine* machine) {
   Bind(PurchaseBtn, [] {
     if (UIManager* ui = UIManager::instance) ui->BuyRack();
   });
-  Bind(FreeCashBtn, nullptr);
-  Bind(UnlockWithADBtn, nullptr);
+  Bind(FreeCashBtn, [] {
+    if (UIManager* ui = UIManager::instance) ui->GiveCashWithAd();
+  });
+  Bind(UnlockWithADBtn, [] {
+    if (UIManager* ui = UIManager::instance) ui->UnlockWithAd();
+  });
 }
 
 void UIManager::OpenPurchasePanel(std::string_view name, float price, std::function<void()> PurchaseFunc,
@@ -83,6 +89,27 @@ void UIManager::BuyRack() {
   ClosePurchasePanel();
   if (LevelUpManager* levels = LevelUpManager::instance) levels->Xp(levels->Xp() + kPurchaseXp);
   if (SfxManager* sfx = SfxManager::instance) sfx->Play(sfx->points);
+}
+
+void UIManager::UnlockWithAd() {
+  Recycling_Mechine* station = tempMach;
+  if (station)
+    if (pkg::Vantorix* v = pkg::Vantorix::Instance())
+      v->showRewardedVideoAds(pkg::Placeholders::Reward,
+                              engine::Str("Unlock_BY_Reward_", Name(station->type)),
+                              [target = engine::Ref<Recycling_Mechine>(station)] {
+                                if (Recycling_Mechine* m = target.get()) m->Purchase();
+                              });
+  ClosePurchasePanel();
+}
+
+void UIManager::GiveCashWithAd() {
+  if (pkg::Vantorix* v = pkg::Vantorix::Instance())
+    v->showRewardedVideoAds(pkg::Placeholders::Reward, "FreeCash_Reward",
+                            [ui = engine::Ref<UIManager>(this)] {
+                              if (UIManager* u = ui.get()) u->reward_Complete();
+                            });
+  ClosePurchasePanel();
 }
 
 void UIManager::reward_Complete() { Recycling_Manager::Cash(Recycling_Manager::Cash() + kFreeCashReward); }

@@ -1,8 +1,9 @@
-// The scripted player on the shipped yard, from a new game: it plays the
-// tutorial, then runs the store for a month, the store's invariants checked
-// on every frame. The economy is balanced so that
-// it reaches the expansion (level 3 as shown) within ten days, pays every
-// bill on the day after it comes and never runs out of cash.
+// The scripted player on the shipped yard, from a new game, with the
+// package's ads on as shipped: it plays the tutorial, then runs the store for
+// a month, the store's invariants checked on every frame, watching the ad
+// breaks and using the rewarded offers where they pay. The economy is
+// balanced so that it reaches the expansion (level 3 as shown) within ten
+// days, pays every bill on the day after it comes and never runs out of cash.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,12 +16,15 @@
 #include <string>
 #include <vector>
 
+#include "ads/Vantorix.h"
 #include "app/Headless.h"
 #include "app/RunFixture.h"
 #include "app/ScriptedPlayer.h"
 #include "engine/object/World.h"
 #include "scenario/StoreInvariants.h"
 #include "scenes/SceneFixture.h"
+#include "sdk/AdScreen.h"
+#include "sdk/Sandbox.h"
 #include "store/Recycling_Manager.h"
 
 namespace {
@@ -57,8 +61,92 @@ std::vector<Day> ParseDays(const std::string& out) {
   return days;
 }
 
+// The ledger of what the ads paid: every full-screen ad that closes, and
+// the cash changes of the frames right after. An ad-break interstitial pays
+// +10 and a free-cash video watched out +50, each exactly once, in the frame
+// after the close is pressed (the network's close event); nothing else an
+// ad closes pays cash.
+class AdLedger {
+ public:
+  static constexpr std::uint64_t kWindow = 2;  // frames after the close in which its credit lands
+
+  struct Stats {
+    int adBreaks = 0, adBreakCredits = 0;   // ad-break interstitials closed; their +10 credits
+    int freeCash = 0, freeCashCredits = 0;  // free-cash videos watched out; their +50 credits
+    int rewarded = 0;                       // rewarded videos closed, any offer
+    int strayCredits = 0;                   // credits in a window that its ad does not explain
+  };
+
+  void Frame(engine::World& w) {
+    game::Recycling_Manager* store = game::Recycling_Manager::instance;
+    if (store != store_.get()) {
+      Settle(~0ull);
+      if (Recycling_Manager* old = store_.get()) old->onCashChanged.RemoveListener(listener_);
+      store_ = store;
+      if (store)
+        listener_ = store->onCashChanged.AddListener([this, &w](float o, float n) {
+          credits_.push_back({w.time().frameCount(), static_cast<double>(n) - static_cast<double>(o)});
+        });
+    }
+    const sdk::AdScreen& screen = sdk::Sandbox::Get().screen();
+    const pkg::Vantorix* v = pkg::Vantorix::Registered();
+    if (const sdk::AdScreen::Ad* ad = screen.current()) {
+      up_ = true;
+      rewarded_ = ad->kind == sdk::AdScreen::Kind::Rewarded;
+      if (v) what_ = rewarded_ ? v->RV_subPlaceholder() : std::string(pkg::Name(v->Placeholder_Inter));
+    } else if (up_) {
+      up_ = false;
+      closes_.push_back({w.time().frameCount(), rewarded_, screen.lastCloseEarned(), what_});
+    }
+    Settle(w.time().frameCount());
+  }
+  const Stats& stats() {
+    Settle(~0ull);
+    return stats_;
+  }
+
+ private:
+  using Recycling_Manager = game::Recycling_Manager;
+  struct Credit {
+    std::uint64_t frame;
+    double amount;
+  };
+  struct Close {
+    std::uint64_t frame;
+    bool rewarded, earned;
+    std::string what;  // the interstitial's placeholder, or the video's sub-placeholder
+  };
+  // Closes whose window has passed (all of them when `now` is the end).
+  void Settle(std::uint64_t now) {
+    while (!closes_.empty() && (now == ~0ull || closes_.front().frame + kWindow < now)) {
+      const Close c = closes_.front();
+      closes_.erase(closes_.begin());
+      const double pays = !c.rewarded && c.what == "AdBreak"                      ? 10
+                          : c.rewarded && c.earned && c.what == "FreeCash_Reward" ? 50
+                                                                                  : 0;
+      int matching = 0, stray = 0;
+      for (const Credit& k : credits_) {
+        if (k.frame < c.frame || k.frame > c.frame + kWindow || k.amount <= 0) continue;
+        (std::abs(k.amount - pays) < 1e-3 ? matching : stray)++;
+      }
+      stats_.strayCredits += stray;
+      if (c.rewarded) ++stats_.rewarded;
+      if (pays == 10) ++stats_.adBreaks, stats_.adBreakCredits += matching;
+      if (pays == 50) ++stats_.freeCash, stats_.freeCashCredits += matching;
+    }
+    if (closes_.empty()) credits_.clear();
+  }
+  engine::Ref<game::Recycling_Manager> store_;
+  engine::ListenerId listener_ = 0;
+  std::vector<Credit> credits_;
+  std::vector<Close> closes_;
+  bool up_ = false, rewarded_ = false;
+  std::string what_;
+  Stats stats_;
+};
+
 // Every frame of every session: the store's invariants (a checker per
-// session's world), and the lowest cash seen.
+// session's world), the ads' ledger, and the lowest cash seen.
 class Watch {
  public:
   using Stats = scenario_test::StoreInvariants::Stats;
@@ -72,6 +160,7 @@ class Watch {
       ++sessions_;
     }
     lastFrame_ = frame;
+    ads_.Frame(w);
     const std::string breach = checker_->Check();
     if (!breach.empty() && breaches_++ < 5) ADD_FAILURE() << "session " << sessions_ << ": " << breach;
     if (game::Recycling_Manager::instance) lowest_ = std::min(lowest_, game::Recycling_Manager::Cash());
@@ -82,6 +171,7 @@ class Watch {
     return totals_;
   }
   float lowest() const { return lowest_; }
+  const AdLedger::Stats& ads() { return ads_.stats(); }
   int sessions() const { return sessions_; }
 
  private:
@@ -96,6 +186,7 @@ class Watch {
     world_ = nullptr;
   }
   std::unique_ptr<scenario_test::StoreInvariants> checker_;
+  AdLedger ads_;
   const engine::World* world_ = nullptr;
   std::uint64_t lastFrame_ = 0;
   Stats totals_;
@@ -183,6 +274,28 @@ TEST_F(ScriptedPlayerRun, AMonthFromANewGameReachesTheExpansionPaysEveryBillAndN
   EXPECT_EQ(session, kDays);
   EXPECT_EQ(level, save.at("level").i + 1);
   EXPECT_GE(completed, kExpansionLevel - 1);
+
+  // The ads as shipped: an ad break or more a day after the tutorial, each
+  // paying its +10 once, every free-cash video watched out its +50 once,
+  // and nothing else an ad closed paid cash. Each ad shown is in the record
+  // once, under its placeholder.
+  const AdLedger::Stats ads = watch.ads();
+  EXPECT_GE(ads.adBreaks, kDays - 1);
+  EXPECT_EQ(ads.adBreakCredits, ads.adBreaks);
+  EXPECT_EQ(ads.freeCashCredits, ads.freeCash);
+  EXPECT_EQ(ads.strayCredits, 0);
+  EXPECT_GE(ads.rewarded, kDays - 1) << "the morning is skipped by video";
+  std::ifstream again(saves_.path() / "month" / "analytics.jsonl");
+  int adBreaksPaid = 0, rewardedPaid = 0;
+  for (std::string line; std::getline(again, line);) {
+    const nlohmann::json e = nlohmann::json::parse(line);
+    if (e.at("event") != "AdPaid") continue;
+    const std::string placeholder = e.at("params").at("Placeholder");
+    adBreaksPaid += placeholder == "AdBreak";
+    rewardedPaid += placeholder == "Reward";
+  }
+  EXPECT_EQ(adBreaksPaid, ads.adBreaks);
+  EXPECT_EQ(rewardedPaid, ads.rewarded);
 }
 
 TEST_F(ScriptedPlayerRun, TheSameSeedPlaysTheSameDaysAndAnotherSeedOthers) {

@@ -156,11 +156,10 @@ TEST_F(TrellwickStore, EveryNewSlotIsSetAndEveryFieldWired) {
     EXPECT_NE(cam->GetComponent<engine::Camera>(), nullptr) << cam->name();
     EXPECT_FALSE(cam->activeSelf()) << cam->name();
   }
-  // The offers of these two come with the monetisation package; the advert
-  // offer opens the first free billboard.
-  for (const engine::Button* b : {c.SkipWaitBtn, c.SkipTimeBtn})
-    EXPECT_EQ(b->onClick.listenerCount(), 0u) << b->gameObject().name();
-  EXPECT_EQ(c.PlaceAdBtn->onClick.listenerCount(), 1u);
+  // One offer each: the wait and the night skipped by video, the advert
+  // offer opening the first free billboard.
+  for (const engine::Button* b : {c.SkipWaitBtn, c.SkipTimeBtn, c.PlaceAdBtn})
+    EXPECT_EQ(b->onClick.listenerCount(), 1u) << b->gameObject().name();
   for (const engine::Button* b : c.membershipButton) EXPECT_EQ(b->onClick.listenerCount(), 1u);
 
   EXPECT_GE(store().CustomersPrefabs.size(), 3u);

@@ -183,7 +183,8 @@ TEST_F(TrellwickTutorial, EveryFieldIsWiredToWhatTheStepsSwitch) {
                                            &Get<engine::Button>("PlaceAdBtn"),
                                            &Get<engine::Button>("SkipTimeBtn"),
                                            h.FreeCashBtn,
-                                           h.UnlockWithADBtn};
+                                           h.UnlockWithADBtn,
+                                           &Get<engine::Button>("skipTimeBtn")};
   EXPECT_EQ(t.otherButtons, other);
 
   // The advert cards other than board 0's are the ones the groups hold back.

@@ -28,7 +28,7 @@ class Analytics : public PackageTest {
     EXPECT_EQ(found.size(), 1u) << event;
     return found.size() == 1 ? found[0] : nullptr;
   }
-  static sdk::MaxAdInfo Info() { return {"max-unit-7", "REWARDED", "SandboxNet", 0.0125}; }
+  static sdk::MaxAdInfo Info() { return {"max-unit-7", "REWARDED", "SandboxNet", 0.0125, ""}; }
 };
 
 enum class Switch { None, FirebaseLogsOff, LowMemoryStop, NotReady };

@@ -145,19 +145,25 @@ TEST_F(PurchasePanel, ABillOpenedAfterAStationTakesPayAndVideoButLeavesFreeCash)
   EXPECT_FALSE(Shown(ui->PlayerCanvas)) << "closing leaves the player's controls to the tablet";
 }
 
-TEST_F(PurchasePanel, AStationOpenedAfterABillLeavesNoVideoActionOfTheBill) {
+// The station form binds its own video offers over a bill's: without the
+// package they show no video and pay nothing, and each closes the panel.
+TEST_F(PurchasePanel, AStationOpenedAfterABillTakesItsOwnVideoOffers) {
   StartWithCash(150.f);
   int video = 0;
   int paid = 0;
   ui->OpenPurchasePanel(
       "Bill 1", 10.f, [&paid] { ++paid; }, [&video] { ++video; });
   ui->ClosePurchasePanel();
-  ASSERT_TRUE(MainRow(MachineType::Treadmill)->button->Click());
-  ui->UnlockWithADBtn->Click();
-  ui->FreeCashBtn->Click();
+  for (engine::Button* offer : {ui->UnlockWithADBtn, ui->FreeCashBtn}) {
+    ASSERT_TRUE(MainRow(MachineType::Treadmill)->button->Click());
+    ASSERT_TRUE(offer->Click());
+    EXPECT_FALSE(PanelShown()) << offer->gameObject().name();
+  }
   EXPECT_EQ(video, 0);
   EXPECT_EQ(paid, 0);
   EXPECT_FALSE(Station(MachineType::Treadmill)->isPurchased) << "no video reward without a video";
+  EXPECT_FLOAT_EQ(game::Recycling_Manager::Cash(), 150.f);
+  ASSERT_TRUE(MainRow(MachineType::Treadmill)->button->Click());
   ASSERT_TRUE(ui->PurchaseBtn->Click());
   EXPECT_EQ(paid, 0);
   EXPECT_TRUE(Station(MachineType::Treadmill)->isPurchased);

@@ -107,7 +107,7 @@ void World::RunFor(double realSeconds) {
 }
 
 void World::Step(double realSeconds) {
-  time_.Advance(realSeconds);
+  time_.Advance(realSeconds, platform_->application().paused());
   const float dt = time_.deltaTime();
   // 0
   for (std::size_t i = 0; i < extensions_.size(); ++i) extensions_[i].extension->OnFrameBegin();

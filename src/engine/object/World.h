@@ -4,7 +4,9 @@
 // device facts and the engine subsystems. Exactly one world exists at a time;
 // game code reaches it through the free functions at the bottom.
 //
-// A frame (Step), in this order:
+// A frame (Step), in this order (while the application is paused, in the
+// background or under another activity such as a full-screen ad, every phase
+// runs but the frame has no game time: deltaTime is 0, as on a phone):
 //   0. OnFrameBegin of the world's extensions (see WorldExtension.h), then
 //      the main-thread queue is drained (work posted by other threads and by
 //      outside services since the last frame)

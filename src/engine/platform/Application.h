@@ -5,6 +5,7 @@
 // Contract:
 //  1. SetFocus and SetPaused raise their event only when the state changes;
 //     the listeners see the new state. A run starts focused and not paused.
+//     While paused, game time stands still (World::Step); real time goes on.
 //  2. Quit() only records the request; the front end ends the run at the end
 //     of the frame in which it sees quitRequested().
 //  3. OpenURL accepts only http and https links (scheme in any case, "://"

@@ -8,11 +8,11 @@ namespace {
 constexpr float kSmoothing = 0.2f;  // weight of the newest frame in the smoothed frame times
 }
 
-void Time::Advance(double realSeconds) {
+void Time::Advance(double realSeconds, bool gameTimeStandsStill) {
   if (realSeconds < 0) realSeconds = 0;
   unscaledDeltaTime_ = static_cast<float>(realSeconds);
   unscaledTime_ += realSeconds;
-  const float scale = timeScale_ > 0 ? timeScale_ : 0.f;
+  const float scale = timeScale_ > 0 && !gameTimeStandsStill ? timeScale_ : 0.f;
   const double clamped = std::min<double>(realSeconds, maximumDeltaTime_);
   deltaTime_ = static_cast<float>(clamped * scale);
   time_ += clamped * scale;

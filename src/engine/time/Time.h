@@ -2,7 +2,8 @@
 // The frame clock of a world.
 //
 //  deltaTime           game seconds of this frame: min(real step, maximumDeltaTime) x timeScale
-//                      (a time scale at or below 0 stops game time)
+//                      (a time scale at or below 0 stops game time, and so does a
+//                      paused application: see World::Step)
 //  unscaledDeltaTime   real seconds of this frame
 //  time                game seconds since the world started (sum of deltaTime)
 //  unscaledTime        real seconds since the world started (sum of unscaledDeltaTime)
@@ -34,8 +35,9 @@ class Time {
   float maximumDeltaTime() const { return maximumDeltaTime_; }
   void maximumDeltaTime(float s) { maximumDeltaTime_ = s > 0 ? s : maximumDeltaTime_; }
 
-  // Called by the world at the start of each frame.
-  void Advance(double realSeconds);
+  // Called by the world at the start of each frame. With gameTimeStandsStill
+  // the frame has no game time (deltaTime 0), whatever the time scale.
+  void Advance(double realSeconds, bool gameTimeStandsStill = false);
 
  private:
   float deltaTime_ = 0;

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/Platform.h"
 #include "support/AllocationCounter.h"
 #include "support/EngineFixture.h"
 
@@ -96,6 +97,24 @@ TEST_F(Routines, WaitNeverResumesWhileTimeScaleIsZero) {
   time().timeScale(1);
   Seconds(3.05);
   EXPECT_EQ(w.resumed, 1);
+}
+
+// A paused application (under another activity, as a full-screen ad is)
+// has no game time, whatever the scale; real-time waits go on.
+TEST_F(Routines, APausedApplicationHoldsGameTimeButNotRealTime) {
+  auto& game = Make();
+  auto& real = Make();
+  game.StartRoutine(game.WaitGame(3.f));
+  real.StartRoutine(real.WaitReal(3.f));
+  world().platform().application().SetPaused(true);
+  Seconds(10);
+  EXPECT_EQ(game.resumed, 0);
+  EXPECT_EQ(real.resumed, 1);
+  EXPECT_EQ(time().deltaTime(), 0.f);
+  EXPECT_EQ(time().timeScale(), 1.f) << "the scale is the game's own";
+  world().platform().application().SetPaused(false);
+  Seconds(3.05);
+  EXPECT_EQ(game.resumed, 1);
 }
 
 TEST_F(Routines, RealtimeWaitIgnoresTheTimeScale) {
