@@ -86,6 +86,8 @@ TEST_F(DayStatistics, EachOperationsCashCountsInItsColumnAndTheDayAddsUp) {
       {"renaming the store", [&] { hud.SetRenamePanel(true), hud.SetRenamePanel(false); },
        Stat::SpentRenaming},
       {"the free cash offer", [&] { hud.reward_Complete(); }, Stat::IncomeFreeCash},
+      {"the ad break's reward", [] { Recycling_Manager::instance->Reward_On_Ad_Break(); },
+       Stat::IncomeAdBreak},
       {"a billboard", [] { game::MarketingManager::instance->PayWithCash(0); }, Stat::SpentBillboards},
       {"a bill",
        [] {
