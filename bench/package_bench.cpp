@@ -10,6 +10,20 @@
 //                                the package (baseline)
 //   BM_FullStoreFrameWithPackage the same store reached as the game reaches it:
 //                                splash, package start-up, menu, yard
+//   BM_FullStoreGameDay/package:0  one in-game day (to 8.5 h of the next day)
+//                                of that full store without the package
+//                                (baseline)
+//   BM_FullStoreGameDay/package:1  the same in-game day with the package as
+//                                shipped: the ad breaks every 90 s, the
+//                                scripted player watching them and taking the
+//                                offers that pay (a skipped night ends the
+//                                day early); the frames under a
+//                                full-screen ad (game time standing still)
+//                                counted apart
+//   BM_FullStoreGameDay/package:2  the same with the night passing as it does
+//                                without the package (the skip-the-night
+//                                button unbound): the package's cost on the
+//                                baseline's very day
 //   BM_SplashToMenu              a start-up from the splash to the main menu with
 //                                every service answering at once: the CPU it
 //                                takes, and the frames and real seconds it spans
@@ -31,14 +45,19 @@
 #include "ads/ToastView.h"
 #include "ads/Vantorix.h"
 #include "app/ScriptedPlayer.h"
+#include "clock/TimeManager.h"
 #include "engine/object/World.h"
+#include "engine/platform/Platform.h"
 #include "engine/prefs/PrefStore.h"
+#include "engine/ui/Button.h"
 #include "scenes/SceneRegistry.h"
+#include "sdk/AdScreen.h"
 #include "sdk/Sandbox.h"
 #include "services/FirebaseManager.h"
 #include "services/QualityAdjuster.h"
 #include "store/Recycling_Manager.h"
 #include "store/Recycling_Mechine.h"
+#include "ui/UIManager.h"
 
 namespace {
 
@@ -102,6 +121,49 @@ BENCHMARK(BM_FullStoreFrame)->Unit(benchmark::kMicrosecond)->Iterations(3000);
 
 void BM_FullStoreFrameWithPackage(benchmark::State& state) { StoreFrame(state, true); }
 BENCHMARK(BM_FullStoreFrameWithPackage)->Unit(benchmark::kMicrosecond)->Iterations(3000);
+
+// One in-game day of the full store: from its start (8.5 h, then 30 s) to
+// 8.5 h of the next day, however the night passes (a skipped night ends it
+// early, an ad stops the clock).
+constexpr float kDayStart = 8.5f;
+void BM_FullStoreGameDay(benchmark::State& state) {
+  const bool package = state.range(0) != 0;
+  double frames = 0, adFrames = 0, ads = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto w = FullStore(package);
+    w->log().enabled(false);  // as the headless game plays
+    if (state.range(0) == 2)  // the night passes as without the package
+      game::UIManager::instance->skipTimeBtn->GetComponent<engine::Button>()->onClick.RemoveAllListeners();
+    const int opened = package ? sdk::Sandbox::Get().screen().opened() : 0;
+    const int day = game::UIManager::instance->Day();
+    const auto dayDone = [day] {
+      return game::UIManager::instance->Day() > day && game::TimeManager::instance->TimeOfDay() >= kDayStart;
+    };
+    frames = adFrames = 0;
+    state.ResumeTiming();
+    while (!dayDone() && frames < 10 * 21600) {
+      adFrames += w->platform().application().paused() ? 1 : 0;
+      w->Step();
+      ++frames;
+    }
+    state.PauseTiming();
+    ads = package ? sdk::Sandbox::Get().screen().opened() - opened : 0;
+    w.reset();
+    state.ResumeTiming();
+  }
+  state.counters["frames"] = frames;
+  state.counters["frames_under_ads"] = adFrames;
+  state.counters["ads_shown"] = ads;
+}
+BENCHMARK(BM_FullStoreGameDay)
+    ->ArgName("package")
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2)
+    ->MeasureProcessCPUTime();
 
 void BM_PackageTick(benchmark::State& state) {
   auto w = FullStore(true);

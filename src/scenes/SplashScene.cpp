@@ -61,7 +61,7 @@ void AdPanel(engine::Transform& r, pkg::SandboxAdView& view) {
   view.countdown =
       &UI::Label("SandboxAdCountdown", p, Layout::At(anchor::Center, {0, -160}, {1000, 90}), "", 56);
   engine::Button& close =
-      UI::Button("SandboxAdClose", p, Layout::At(anchor::TopRight, {-40, -40}, {340, 100}), "Close",
+      UI::Button("SandboxAdClose", p, Layout::At(anchor::TopRight, {-40, -40}, {460, 100}), "Close",
                  palette::Secondary, 36);
   view.closeButton = &close;
   view.closeLabel = close.GetComponentInChildren<engine::Text>(true);

@@ -354,11 +354,16 @@ const std::vector<TutorialRow>& StoreTutorialSteps() {
       {Show(&T::PurchaseFinger), Hide(&T::RentItemFinger), Unbind(B::Bill0)},
       // 25: done.
       {
-          Hide(&T::PurchaseFinger), AdItemGroups(false), Hide(&T::objective), MarkDone(),
+          Hide(&T::PurchaseFinger),
+          AdItemGroups(false),
+          Hide(&T::objective),
+          MarkDone(),
           CheckPurchaseStatus(),
           // The completion event joins here, with the analytics of the monetisation package.
-          HudShown(&UIManager::LeaveCounter, true), Interactable(&T::buttonsTodisable, true),
-          Interactable(&T::otherButtons, true), SetAdBreak(),
+          HudShown(&UIManager::LeaveCounter, true),
+          Interactable(&T::buttonsTodisable, true),
+          Interactable(&T::otherButtons, true),
+          SetAdBreak(),
       },
   };
   return rows;

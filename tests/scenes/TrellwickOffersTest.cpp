@@ -14,6 +14,7 @@
 #include "store/CashCounterManager.h"
 #include "store/Recycling_Manager.h"
 #include "store/Recycling_Mechine.h"
+#include "tutorial/TutorialManager.h"
 #include "ui/BillItem.h"
 #include "ui/BillsHandler.h"
 #include "ui/MarketingManager.h"
@@ -287,13 +288,28 @@ TEST_F(TrellwickAdBreak, ASkippedWaitStopsTheCountdownHidesItsPanelAndAsksForNot
   EXPECT_FALSE(AdUp());
 }
 
-TEST_F(TrellwickAdBreak, IsNotRegisteredDuringTheTutorial) {
+constexpr int kTutorialAtTheCounter = 15;  // the row that brings the player to the register
+
+TEST_F(TrellwickAdBreak, NeitherItNorTheOffersRunDuringTheTutorial) {
   Start(Every5s());
   world().prefs().SetInt("IsTutorial", 0);
   ASSERT_TRUE(world().scenes().LoadImmediately("Trellwick"));
   Seconds(12);
   EXPECT_FALSE(Facade().isAdBreakRunning());
   EXPECT_FALSE(store().Ad_Break_Panel->activeSelf());
+  // At the register, where the offers are in reach, they are held back.
+  game::TutorialManager& tutorial = *game::TutorialManager::instance;
+  while (tutorial.step <= kTutorialAtTheCounter) {
+    tutorial.Continue();
+    Frames(1);
+  }
+  for (engine::Button* offer :
+       {hud().skipTimeBtn->GetComponent<engine::Button>(), reg().SkipTimeBtn, reg().SkipWaitBtn,
+        reg().PlaceAdBtn, hud().FreeCashBtn, hud().UnlockWithADBtn}) {
+    EXPECT_FALSE(offer->interactable()) << offer->gameObject().name();
+    offer->Click();
+  }
+  Frames(2);
   EXPECT_FALSE(AdUp());
 }
 

@@ -1,6 +1,6 @@
-// Every label of the yard's interface fits its rectangle at its own size in
-// the font the window draws (no label needs the text rule's shrinking), in
-// the states the HUD takes, at the 1920 x 1080 reference.
+// Every label of the yard's interface (and of the package's full-screen ad) fits its rectangle at its own
+// size in the font the window draws (no label needs the text rule's shrinking), in the states the HUD takes,
+// at the 1920 x 1080 reference.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,6 +10,8 @@
 #include "engine/ui/UI.h"
 #include "engine/ui/UiDrawList.h"
 #include "scenes/SceneFixture.h"
+#include "sdk/AdScreen.h"
+#include "sdk/Sandbox.h"
 #include "store/StoreStats.h"
 #include "tutorial/TutorialManager.h"
 #include "ui/DayReport.h"
@@ -125,4 +127,44 @@ TEST_F(HudText, TheYardsTheRegistersAndThePanelsLabelsFit) {
   game::DayReport::instance->ShowReport(day);
   Frames(1);
   ExpectLabelsFit("the day report of a busy day");
+}
+
+// The sandbox networks' full-screen ad over the splash, each way it reads:
+// a rewarded video before its reward (the longest close label) and an
+// interstitial whose close button has come. Each of its texts is one line.
+TEST_F(HudText, TheSandboxAdsLabelsFitOnOneLineEach) {
+  world().Install<sdk::Sandbox>(sdk::SandboxOptions{.profile = sdk::Immediate()});
+  ASSERT_TRUE(world().scenes().LoadImmediately("Splash"));
+  Frames(2);
+  const auto expectOneLineEach = [this](const char* state, int texts) {
+    SCOPED_TRACE(state);
+    const window::FontMetrics metrics(font_, 1.f);
+    engine::TextLayout layout;
+    int checked = 0;
+    for (const engine::UiDrawItem& item : engine::BuildUiDrawList(world(), {1920, 1080})) {
+      if (item.kind != engine::UiItemKind::Text || item.text->text().empty()) continue;
+      const std::string& parent = item.object->transform().parent()->gameObject().name();
+      if (item.object->name().rfind("SandboxAd", 0) != 0 && parent.rfind("SandboxAd", 0) != 0) continue;
+      const engine::Text& t = *item.text;
+      engine::LayoutText(t.text(), static_cast<float>(t.fontSize()), item.rect.size(), metrics, layout);
+      EXPECT_EQ(layout.lines.size(), 1u) << item.object->name() << " \"" << t.text() << "\" in "
+                                         << item.rect.width() << " x " << item.rect.height();
+      ++checked;
+    }
+    EXPECT_EQ(checked, texts);
+  };
+  sdk::AdScreen& screen = sdk::Sandbox::Get().screen();
+  ASSERT_TRUE(screen.Open({"AppLovin MAX", "Rewarded", "unit", 0.012, sdk::AdScreen::Kind::Rewarded}, {}));
+  Frames(1);
+  ExpectLabelsFit("rewarded, before its reward");
+  expectOneLineEach("rewarded, before its reward",
+                    6);  // title, network, placeholder, revenue, countdown, close
+  screen.Close();
+  ASSERT_TRUE(
+      screen.Open({"AdMob", "Rewarded interstitial", "unit", 0.0125, sdk::AdScreen::Kind::Interstitial}, {}));
+  Seconds(6);
+  ASSERT_TRUE(screen.closable());
+  ExpectLabelsFit("interstitial, closable");
+  expectOneLineEach("interstitial, closable", 5);  // the countdown has gone
+  screen.Close();
 }
