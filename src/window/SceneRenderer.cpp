@@ -417,6 +417,16 @@ void SceneRenderer::Fill(const engine::RenderList& list) {
   for (std::size_t s = 0; s < engine::kMeshShapeCount; ++s)
     for (const engine::RenderInstance& r : list.opaque[s]) expand(static_cast<S>(s), r, false);
   for (const engine::BlendedInstance& b : list.blended) expand(b.shape, b.instance, true);
+  // Opaque shapes near to far: what a nearer one hides fails the depth test
+  // before it is shaded.
+  const Vec3 eye = list.camera.position;
+  const auto distance = [&eye](const Instance& i) {
+    const Vec3 d = Vec3(i.model[12], i.model[13], i.model[14]) - eye;
+    return glm::dot(d, d);
+  };
+  for (auto* v : {&boxes_, &spheres_, &cylinders_})
+    std::sort(v->begin(), v->end(),
+              [&](const Instance& a, const Instance& b) { return distance(a) < distance(b); });
 
   sprites_.clear();
   for (const engine::RenderSprite& s : list.sprites) {

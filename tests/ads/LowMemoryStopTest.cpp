@@ -8,7 +8,9 @@
 #include <functional>
 
 #include "ads/PackageFixture.h"
+#include "ads/RVManager.h"
 #include "ads/Vantorix_NativeAdsHandler.h"
+#include "sdk/AdScreen.h"
 #include "sdk/AppUpdate.h"
 #include "sdk/NativeAd.h"
 #include "sdk/Phone.h"
@@ -27,6 +29,9 @@ struct StopRow {
   std::function<void(LowMemoryStop&)> call;
   std::function<bool(LowMemoryStop&)> didItsWork;
 };
+
+// A failing row names its operation, not its bytes.
+void PrintTo(const StopRow& row, std::ostream* os) { *os << row.operation; }
 
 class LowMemoryStop : public PackageTest, public testing::WithParamInterface<std::tuple<StopRow, bool>> {
  public:
@@ -48,6 +53,8 @@ class LowMemoryStop : public PackageTest, public testing::WithParamInterface<std
   }
   std::size_t Events(std::string_view name) { return Services().record().Count(name, "Firebase"); }
   void Run(double seconds) { Seconds(seconds); }
+  // A full-screen ad put up, or the toast that says none is available.
+  bool AdOrToast() { return Services().screen().showing() || !Services().toast().shown().empty(); }
 
   // The native-ad card of the menu, built again for the row.
   sdk::NativeAdHolder* holder = nullptr;
@@ -98,6 +105,37 @@ const StopRow kRows[] = {
        t.Run(0.05);
      },
      [](LowMemoryStop& t) { return t.Services().appUpdate().infoRequests() > 0; }},
+    {"Vantorix.ShowInterestitial",
+     [](LowMemoryStop& t) {
+       t.InitPackage();
+       t.Run(0.05);
+       t.Facade().ShowInterestitial(pkg::Placeholders::GamePlay, "StopProbe");
+     },
+     [](LowMemoryStop& t) { return t.LoggedContaining("Trying to show ad for GamePlay") > 0; }},
+    {"Vantorix.showRewardedVideoAds",
+     [](LowMemoryStop& t) {
+       t.InitPackage();
+       t.Run(0.05);
+       t.Facade().showRewardedVideoAds(pkg::Placeholders::Reward, "StopProbe", [] {});
+     },
+     [](LowMemoryStop& t) { return t.AdOrToast(); }},
+    {"Vantorix.showRVInter",
+     [](LowMemoryStop& t) {
+       t.InitPackage();
+       t.Run(0.05);
+       t.Facade().showRVInter(pkg::Placeholders::Reward, "StopProbe", [] {});
+     },
+     [](LowMemoryStop& t) {
+       return t.AdOrToast() ||
+              t.LoggedContaining("Rewarded Inters are Nor Admob or They are Not Enabled.") > 0;
+     }},
+    {"RVManager.loadRewardedVideoAds",
+     [](LowMemoryStop& t) {
+       t.InitPackage();
+       t.Run(0.05);
+       pkg::RVManager::Instance()->loadRewardedVideoAds();
+     },
+     [](LowMemoryStop& t) { return t.LoggedContaining("Loading Rewarded Ads.") > 0; }},
     {"OpenAdsManager.LoadOpenAds", [](LowMemoryStop& t) { t.HandOver().LoadOpenAds(false); },
      [](LowMemoryStop& t) { return t.LoggedContaining("App-open ad units are not part of this build") > 0; }},
 };

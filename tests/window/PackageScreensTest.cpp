@@ -12,20 +12,6 @@ using namespace window_test;
 
 namespace {
 
-bool NoWindow(const Result& r) {
-  return r.status != 0 && (r.output.find("junkyard: no display") != std::string::npos ||
-                           r.output.find("junkyard: no window") != std::string::npos ||
-                           r.output.find("junkyard: no OpenGL") != std::string::npos);
-}
-
-// The largest difference of a pixel from a dumped colour, in 0..255.
-int Distance(std::array<int, 3> a, const nlohmann::json& c) {
-  int d = 0;
-  for (std::size_t i = 0; i < 3; ++i)
-    d = std::max(d, std::abs(a[i] - static_cast<int>(std::lround(c[i].get<double>() * 255))));
-  return d;
-}
-
 // The pixel at a fraction (fx, fy) of a widget's visible rectangle (fy from its top).
 std::array<int, 3> At(const Image& image, const nlohmann::json& widget, double fx, double fy) {
   const nlohmann::json& v = widget["visible"];

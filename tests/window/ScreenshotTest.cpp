@@ -28,20 +28,6 @@ Shot Play(const testing_support::TempDir& dir, const std::string& name, int fram
   return s;
 }
 
-// The window's own message when it cannot open (no driver, no GL 3.3).
-bool NoWindow(const Result& r) {
-  return r.status != 0 && (r.output.find("junkyard: no display") != std::string::npos ||
-                           r.output.find("junkyard: no window") != std::string::npos ||
-                           r.output.find("junkyard: no OpenGL") != std::string::npos);
-}
-
-int Distance(std::array<int, 3> a, const nlohmann::json& c) {
-  int d = 0;
-  for (std::size_t i = 0; i < 3; ++i)
-    d = std::max(d, std::abs(a[i] - static_cast<int>(std::lround(c[i].get<double>() * 255))));
-  return d;
-}
-
 // Whether a window point lies inside a dumped [x, y, w, h] rectangle.
 bool Inside(const nlohmann::json& r, double x, double y) {
   return x >= r[0].get<double>() && y >= r[1].get<double>() && x < r[0].get<double>() + r[2].get<double>() &&

@@ -9,6 +9,9 @@
 #include <gtest/gtest.h>
 #include <stb_image.h>
 
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -58,8 +61,11 @@ inline const char* kNoLeakCheck = "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:
 // and dummy drivers unless the test sets others).
 inline Result Junkyard(const std::vector<std::string>& args, const fs::path& log,
                        const std::string& env = "") {
-  std::string command = std::string(kNoLeakCheck) + " " + env + " " + Quoted(JY_JUNKYARD_BIN);
-  for (const std::string& a : args) command += " " + Quoted(a);
+  // Appended piece by piece: g++ 12 at -O2 warns falsely (-Wrestrict) of
+  // " " + a temporary string.
+  std::string command = kNoLeakCheck;
+  command.append(" ").append(env).append(" ").append(Quoted(JY_JUNKYARD_BIN));
+  for (const std::string& a : args) command.append(" ").append(Quoted(a));
   return Shell(command, log);
 }
 
@@ -104,6 +110,21 @@ inline const nlohmann::json* Widget(const nlohmann::json& dump, const std::strin
   for (const nlohmann::json& w : dump["widgets"])
     if (w.value("name", "") == name) return &w;
   return nullptr;
+}
+
+// The window's own message when it cannot open (no driver, no GL 3.3).
+inline bool NoWindow(const Result& r) {
+  return r.status != 0 && (r.output.find("junkyard: no display") != std::string::npos ||
+                           r.output.find("junkyard: no window") != std::string::npos ||
+                           r.output.find("junkyard: no OpenGL") != std::string::npos);
+}
+
+// The largest difference of a pixel from a dumped colour, in 0..255.
+inline int Distance(std::array<int, 3> a, const nlohmann::json& c) {
+  int d = 0;
+  for (std::size_t i = 0; i < 3; ++i)
+    d = std::max(d, std::abs(a[i] - static_cast<int>(std::lround(c[i].get<double>() * 255))));
+  return d;
 }
 
 }  // namespace window_test
