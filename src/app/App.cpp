@@ -68,8 +68,17 @@ int RunApp(const std::vector<std::string>& args, std::ostream& out, std::ostream
     out << Usage("junkyard");
     return 0;
   }
-  if (o.headless && (o.window || o.screenshot || o.dumpUi || o.frames > 0)) {
+  const bool windowAsked = o.window || o.screenshot || o.dumpUi || o.frames > 0;
+  if (o.headless && windowAsked) {
     err << "junkyard: --headless cannot go with --window, --screenshot, --dump-ui or --frames\n\n"
+        << Usage("junkyard");
+    return 2;
+  }
+  // The reports are of headless runs: asking for one plays headless.
+  const bool reporting = o.report || o.reportSvg;
+  if (reporting && windowAsked) {
+    err << "junkyard: --report and --report-svg are for headless runs and cannot go with --window, "
+           "--screenshot, --dump-ui or --frames\n\n"
         << Usage("junkyard");
     return 2;
   }
@@ -101,9 +110,10 @@ int RunApp(const std::vector<std::string>& args, std::ostream& out, std::ostream
   run.dataDir = dataDir;
   run.verbose = o.verbose;
   run.yard = yard;
+  if (o.report) run.reportCsv = *o.report;
+  if (o.reportSvg) run.reportSvg = *o.reportSvg;
 
-  const bool windowAsked = o.window || o.screenshot || o.dumpUi || o.frames > 0;
-  if (!o.headless && (windowAsked || HasDisplay())) {
+  if (!o.headless && !reporting && (windowAsked || HasDisplay())) {
     WindowRun w;
     w.session = run;
     if (o.watch) w.session.player = ScriptedPlayerFactory(o.seed);

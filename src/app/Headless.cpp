@@ -1,14 +1,17 @@
 #include "app/Headless.h"
 
 #include <cmath>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "ads/SandboxAdView.h"
 #include "app/PackageStart.h"
+#include "app/RunReport.h"
 #include "clock/TimeManager.h"
 #include "core/Format.h"
 #include "core/SavedRange.h"
@@ -47,18 +50,6 @@ std::uint64_t SplitMix64(std::uint64_t x) {
   return x ^ (x >> 31);
 }
 
-// What a day line shows, read from the save at the end of the day.
-struct DayLine {
-  int day = 0;  // the day just finished
-  float cash = 0;
-  int xp = 0;
-  int level = 0;  // as the player sees it (the saved level + 1)
-  int served = 0;
-  int turnedAway = 0;
-  int messPercent = 0;
-  int unpaidBills = 0;
-};
-
 // Bills exist for the finished days 1 .. Day - 1; the bills' index says
 // which are unpaid without a look at every day.
 int UnpaidBills(const engine::PrefStore& prefs) {
@@ -66,14 +57,18 @@ int UnpaidBills(const engine::PrefStore& prefs) {
   return static_cast<int>(game::BillLedger::Read(prefs, day - 1).unpaidCount());
 }
 
-DayLine ReadLine(const engine::PrefStore& prefs, int day, const game::StoreStats& stats) {
+// The day's line from the save; its served and turned-away figures are the
+// day's statistics, so a day played across a restart counts all of it.
+DayLine ReadLine(const engine::PrefStore& prefs, int day) {
   DayLine l;
   l.day = day;
+  if (std::optional<game::DayRecord> stats = game::StoreStats::ReadDay(prefs, day)) l.stats = *stats;
+  l.stats.day = day;
   l.cash = prefs.GetFloat(kCashKey, 0);
   l.xp = prefs.GetInt(kXpKey, 0);
   l.level = prefs.GetInt(kLevelKey, 0) + 1;
-  l.served = stats.served;
-  l.turnedAway = stats.turnedAway;
+  l.served = l.stats.served();
+  l.turnedAway = l.stats.turnedAway();
   const float mess = prefs.GetFloat(kMessKey, 0);
   l.messPercent = std::isfinite(mess) ? static_cast<int>(std::lround(mess * 100.f)) : 0;
   l.unpaidBills = UnpaidBills(prefs);
@@ -133,7 +128,6 @@ Session PlaySession(const HeadlessRun& run, std::ostream& err) {
         << ", the last day the game counts; --fresh starts a new game\n";
     return s;
   }
-  game::StoreStats stats;
 
   engine::Application& app = w.platform().application();
   bool failed = false;
@@ -183,7 +177,7 @@ Session PlaySession(const HeadlessRun& run, std::ostream& err) {
   s.failed = failed;
   s.dayOver = w.prefs().GetInt(kDayKey, 1) > day;
   s.quit = app.quitRequested();
-  s.line = ReadLine(w.prefs(), day, stats);
+  s.line = ReadLine(w.prefs(), day);
 
   w.prefs().Close();
   if (!writeError) writeError = w.prefs().lastError();
@@ -254,13 +248,42 @@ std::uint64_t SessionSeed(std::uint64_t seed, int day) {
 }
 
 int RunHeadless(const HeadlessRun& run, std::ostream& out, std::ostream& err) {
+  std::ofstream csv, svg;
+  const auto open = [&err](std::ofstream& f, const std::optional<std::filesystem::path>& path) {
+    if (!path) return true;
+    f.open(*path, std::ios::out | std::ios::trunc);
+    if (!f) err << "junkyard: the report " << path->string() << " cannot be written\n";
+    return static_cast<bool>(f);
+  };
+  if (!open(csv, run.reportCsv) || !open(svg, run.reportSvg)) return 1;
+  if (csv) csv << CsvHeader() << "\n" << std::flush;
+  std::vector<DayLine> lines;
+  // The chart is drawn once the run ends, however it ends.
+  const auto finish = [&](int status) {
+    if (svg.is_open()) {
+      svg << ChartSvg(lines);
+      svg.close();
+      if (!svg) {
+        err << "junkyard: the report " << run.reportSvg->string() << " could not be written\n";
+        return 1;
+      }
+    }
+    if (csv.is_open() && !csv) {
+      err << "junkyard: the report " << run.reportCsv->string() << " could not be written\n";
+      return 1;
+    }
+    return status;
+  };
+
   int played = 0, firstDay = 0, served = 0, turnedAway = 0;
   DayLine last;
   for (int i = 0; i < run.days; ++i) {
     const Session s = PlaySession(run, err);
-    if (s.failed) return 1;
+    if (s.failed) return finish(1);
     if (s.dayOver) {
       out << s.line << "\n" << std::flush;
+      if (csv.is_open()) csv << CsvRow(s.line) << "\n" << std::flush;
+      lines.push_back(s.line);
       if (played == 0) firstDay = s.line.day;
       ++played;
       served += s.line.served;
@@ -278,7 +301,7 @@ int RunHeadless(const HeadlessRun& run, std::ostream& out, std::ostream& err) {
         << turnedAway << "; now cash " << game::General(last.cash) << ", xp " << last.xp << ", level "
         << last.level << ", unpaid bills " << last.unpaidBills;
   out << "\n" << std::flush;
-  return 0;
+  return finish(0);
 }
 
 }  // namespace app

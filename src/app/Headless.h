@@ -77,6 +77,11 @@ struct HeadlessRun {
   sdk::Profile sandbox;                               // how they answer (the built-in profile unless set)
   bool offline = false;                               // no network reachability
   std::optional<std::filesystem::path> remoteConfig;  // in place of dataDir/remote-config.json
+  // The run's reports (RunReport.h): a CSV row per day played, written as
+  // each day ends, and the chart of the whole run, written when it ends
+  // (also when a day fails). A file that cannot be written: error, status 1.
+  std::optional<std::filesystem::path> reportCsv;
+  std::optional<std::filesystem::path> reportSvg;
 };
 
 // Real seconds of frames the splash may take before the run gives up (the

@@ -38,7 +38,7 @@ constexpr std::array kBindings{
                {"pauseButton", "ResumeButton", "TabletCloseButton", "ClosePurchaseBtn", "LeaveCounter"},
                false,
                "pause or resume; closes the tablet or a purchase, leaves the register"},
-    KeyBinding{"Return", {"PlayBtn"}, false, "main menu: play"},
+    KeyBinding{"Return", {"PlayBtn", "DayReportClose"}, false, "main menu: play; closes the day report"},
 };
 
 }  // namespace

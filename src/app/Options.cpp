@@ -67,6 +67,20 @@ const std::vector<Flag>& Flags() {
        [](Options& o, const std::string&) { return o.bot = false, std::string(); }},
       {"--verbose", nullptr, "print the game's log lines to stderr (otherwise the game switches its log off)",
        [](Options& o, const std::string&) { return o.verbose = true, std::string(); }},
+      {"--report", "FILE",
+       "headless: write a CSV row per day played (the day line and the day's statistics); plays headless",
+       [](Options& o, const std::string& v) {
+         if (v.empty()) return std::string("--report needs a file name");
+         o.report = v;
+         return std::string();
+       }},
+      {"--report-svg", "FILE",
+       "headless: draw the run's income, spending and customers per day as an SVG chart; plays headless",
+       [](Options& o, const std::string& v) {
+         if (v.empty()) return std::string("--report-svg needs a file name");
+         o.reportSvg = v;
+         return std::string();
+       }},
       {"--window", nullptr, "open the window even where no display is detected (fails if none can open)",
        [](Options& o, const std::string&) { return o.window = true, std::string(); }},
       {"--size", "WxH", "the window's size in pixels, 320x240 to 7680x4320 (default 1280x720)",

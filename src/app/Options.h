@@ -13,10 +13,12 @@ struct Options {
   bool headless = false;  // no window even when a display is available
   int days = 3;           // in-game days to play headless
   std::uint64_t seed = 1;
-  std::optional<std::string> dataDir;  // default: the user's data folder
-  bool fresh = false;                  // move an existing save aside first
-  bool bot = true;                     // the scripted player plays
-  bool verbose = false;                // device log lines to stderr
+  std::optional<std::string> dataDir;    // default: the user's data folder
+  bool fresh = false;                    // move an existing save aside first
+  bool bot = true;                       // the scripted player plays
+  bool verbose = false;                  // device log lines to stderr
+  std::optional<std::string> report;     // headless: a CSV row per day played
+  std::optional<std::string> reportSvg;  // headless: the run's chart as SVG
 
   // The desktop window.
   bool window = false;                    // a window even where no display is detected

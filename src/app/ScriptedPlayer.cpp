@@ -31,6 +31,7 @@
 #include "tutorial/TutorialManager.h"
 #include "ui/BillItem.h"
 #include "ui/BillsHandler.h"
+#include "ui/DayReport.h"
 #include "ui/MainMenu.h"
 #include "ui/MarketingManager.h"
 #include "ui/ShopItem.h"
@@ -182,7 +183,9 @@ void ScriptedPlayer::DragLook(float yawDegrees, float pitchDegrees) {
   const float yaw = std::clamp(yawDegrees, -kMaxTurnPerFrame, kMaxTurnPerFrame);
   const float pitch = std::clamp(pitchDegrees, -kMaxTurnPerFrame, kMaxTurnPerFrame);
   const float sx = std::max(look_->sensitivityX, 0.01f), sy = std::max(look_->sensitivityY, 0.01f);
-  const Vec2 delta{yaw / (sx * perPixel), pitch / (sy * perPixel)};
+  // A player who inverted the look drags the other way to look up.
+  const float up = look_->invertY ? -1.f : 1.f;
+  const Vec2 delta{yaw / (sx * perPixel), up * pitch / (sy * perPixel)};
   if (!area.Contains(padFinger_ + delta)) padFinger_ = area.center();
   padFinger_ += delta;
   pad_->OnDrag({padFinger_, delta, kPadFinger});
@@ -590,7 +593,11 @@ void ScriptedPlayer::Update() {
   if (tasks_.empty()) {
     ++counts_.plans;
     game::Recycling_Manager* store = game::Recycling_Manager::instance;
-    if (store && store->IsTutorial && game::TutorialManager::instance)
+    if (const game::DayReport* report = game::DayReport::instance; report && report->reportShown()) {
+      // Read, then closed with its one press.
+      Add(PressNamed("DayReportClose"));
+      ++counts_.reportsClosed;
+    } else if (store && store->IsTutorial && game::TutorialManager::instance)
       PlanTutorial();
     else
       PlanStore();

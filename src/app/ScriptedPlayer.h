@@ -21,6 +21,8 @@
 //     then its close button is pressed like any other. Then a paused game
 //     is resumed; then the task in hand advances one frame. When none is
 //     left, the next plan is made from what the game shows:
+//       day report shown   close it (it stays up until closed; a task it
+//                          covers a button of fails and makes way for this)
 //       tutorial running   the plan of the step the tutorial stands at
 //                          (kTutorialPlans, one row per TutorialStep), after
 //                          waiting for the camera guidance to let go
@@ -116,6 +118,7 @@ class ScriptedPlayer : public engine::Component {
     int billsPaid = 0;       // bills chosen to pay
     int videoOffers = 0;     // rewarded offers pressed (a bill, free cash, the morning)
     int adsClosed = 0;       // full-screen ads watched and closed
+    int reportsClosed = 0;   // day reports closed
   };
   const Counts& counts() const { return counts_; }
   // The name of the task in hand ("" when idle); for the log and overlays.

@@ -9,6 +9,7 @@
 #include "store/LevelUpManager.h"
 #include "store/Recycling_Manager.h"
 #include "store/Recycling_Mechine.h"
+#include "store/StoreStats.h"
 #include "ui/SfxManager.h"
 #include "ui/UIManager.h"
 
@@ -41,7 +42,10 @@ float GarbageHandler::garbageValue() const {
   return 0.f;
 }
 
-void GarbageHandler::garbageValue(float v) { engine::prefs().SetFloat(kGarbageKey, v); }
+void GarbageHandler::garbageValue(float v) {
+  engine::prefs().SetFloat(kGarbageKey, v);
+  StoreStats::HygieneAt(v);
+}
 
 float GarbageHandler::Fill() const {
   const engine::Image* meter = Meter();

@@ -99,11 +99,14 @@ inline Layout Button(int row) {
   return Layout::At(anchor::Center, {kButtonsX, kButtonsTop - kButtonsStep * static_cast<float>(row)},
                     kButtonSize);
 }
-inline constexpr Box Settings{anchor::Center, {260, 0}, {800, 640}};
-// Inside the settings: one row per slider, its label at the left.
+inline constexpr Box Settings{anchor::Center, {260, 0}, {800, 730}};
+// Inside the settings: one row per slider, its label at the left, then the
+// invert-look toggle's row (a button where the sliders have theirs).
 inline constexpr float kRowTop = -20, kRowStep = 90;
 inline constexpr engine::Vec2 kLabelSize{260, 70}, kSliderSize{500, 50};
-inline constexpr Box Radio{anchor::TopLeft, {0, -480}, {800, 80}};
+inline constexpr engine::Vec2 kToggleSize{500, 60};
+inline constexpr float kToggleDrop = 5;  // the toggle's top under its row's (it is taller than a slider)
+inline constexpr Box Radio{anchor::TopLeft, {0, -570}, {800, 80}};
 inline constexpr float kSongStep = 120;
 inline constexpr engine::Vec2 kSongSize{100, 80};
 inline constexpr Box Mute{anchor::Left, {380, 0}, {80, 80}};
@@ -154,5 +157,51 @@ inline const Layout MeterLabel{{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-24, 0}};
 inline constexpr Box Tablet{anchor::Center, {0, 0}, {1400, 860}};
 inline constexpr Box TabletUnpaidBill{anchor::TopRight, {-20, -20}, {40, 40}};
 inline constexpr Box AdCountdown{anchor::Center, {0, 0}, {900, 120}};
+
+// The day report: a panel between the joystick and the action buttons (so
+// both stay reachable while it is up), under the day counter and the opening
+// hours; the day's figure lines under its title, the chart of the last days
+// at its bottom. Units of the panel, from its top edge unless named otherwise.
+namespace day_report {
+inline constexpr engine::Vec2 kPanelSize{880, 740};
+inline constexpr engine::Vec2 kPanelOffset{-130, 30};  // its centre from the screen's, y up
+static_assert(540 - kPanelOffset.y - kPanelSize.y / 2 >
+                  -top_bar::CustomerTiming.position.y + top_bar::CustomerTiming.size.y,
+              "under the opening hours");
+static_assert(960 + kPanelOffset.x - kPanelSize.x / 2 >
+                  controls::Joystick.position.x + controls::Joystick.size.x,
+              "clear of the joystick");
+static_assert(540 - kPanelOffset.y + kPanelSize.y / 2 < 1080 - 80 - 110,
+              "above the run button (80 units up, 110 high: TrellwickPlayer.cpp)");
+static_assert(960 + kPanelOffset.x + kPanelSize.x / 2 <
+                  1920 + action_buttons::kFirst.x - 2 * action_buttons::kStep.x - action_buttons::kSize.x,
+              "left of the action buttons' third column");
+inline constexpr Row Title{12, 56};
+inline constexpr engine::Vec2 kCloseSize{150, 56};
+// A figure line: its head (title and total) at kLineFont, its details beside
+// it at kDetailFont, in up to two lines.
+inline constexpr Row FirstLine = Below(Title, 12, 50);
+inline constexpr float kLineStep = 52;
+inline constexpr float kHeadLeft = 30, kHeadWidth = 280, kDetailWidth = 540;
+inline constexpr int kLineFont = 26, kDetailFont = 18;
+static_assert(kHeadLeft + kHeadWidth + kDetailWidth <= kPanelSize.x - 20, "the lines fit the panel");
+// The chart: its plot's bottom-left corner from the panel's bottom-left
+// corner, and the plot's size; the legend and the scales' tops stand above
+// the plot, the day numbers below it.
+inline constexpr engine::Vec2 kPlotCorner{110, 66};
+inline constexpr engine::Vec2 kPlotSize{660, 224};
+static_assert(FirstLine.top + 5 * kLineStep + FirstLine.height + 50 <
+                  kPanelSize.y - kPlotCorner.y - kPlotSize.y,
+              "the legend row stays clear of the last figure line");
+
+// The tablet's Stats screen (1360 x 740 units under the tabs).
+inline constexpr Row StatsTitle{0, 50};
+inline constexpr engine::Vec2 kStatsPlotCorner{110, 340};
+inline constexpr engine::Vec2 kStatsPlotSize{1140, 300};
+inline constexpr float kStatsLinesTop = 442, kStatsLineStep = 49;
+inline constexpr float kStatsHeadWidth = 300, kStatsDetailWidth = 980;
+inline constexpr int kStatsLineFont = 26, kStatsDetailFont = 20;
+static_assert(kStatsLinesTop + 6 * kStatsLineStep <= 740, "the totals' lines stay on the screen");
+}  // namespace day_report
 
 }  // namespace game::scenes::hud_layout

@@ -16,7 +16,7 @@ struct TabRow {
 constexpr std::array kTabRows{
     TabRow{"Membership", "Members", true, false}, TabRow{"Catalogue", "Store", true, true},
     TabRow{"Adverts", "Adverts", true, true},     TabRow{"Bills", "Bills", true, true},
-    TabRow{"Settings", "Settings", false, true},
+    TabRow{"Settings", "Settings", false, true},  TabRow{"Stats", "Stats", false, true},
 };
 
 std::vector<TabArt> Tabs(const std::string& prefix, bool TabRow::*has) {

@@ -17,7 +17,7 @@ struct TabArt {
 
 // The register's tabs (Members, Store, Adverts, Bills).
 const std::vector<TabArt>& RegisterTabs();
-// The tablet's tabs (Store, Adverts, Bills, Settings).
+// The tablet's tabs (Store, Adverts, Bills, Settings, Stats).
 const std::vector<TabArt>& TabletTabs();
 
 }  // namespace game::scenes

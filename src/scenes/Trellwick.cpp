@@ -44,6 +44,7 @@ void TrellwickBuilder::Build() {
   Billboards();
   Purchases();
   Settings();
+  Report();
   Tutorial();
   Package();
 }

@@ -9,8 +9,8 @@
 // parts that drive HUD widgets (the counter, the levels), and the tutorial
 // (a later area) after all of them. Otherwise order matters only where an
 // area uses what an earlier one made:
-//  1. Managers  the manager object: Recycling_Manager, TimeManager, SfxManager
-//               (store and clock first)
+//  1. Managers  the manager object: StoreStats, Recycling_Manager, TimeManager,
+//               SfxManager (the day statistics, the store and the clock first)
 //  2. RegisterScreen  the register's screen canvas, a root made before the HUD
 //               so the HUD draws over it
 //  3. Hud       the HUD root with UIManager, both canvases and every widget
@@ -52,6 +52,8 @@
 // 23. Purchases the purchase panel's close button; the panel is moved to draw
 //               over the tablet's lists (after 19-22)
 // 24. Settings  the settings controls bound to the HUD, the radio and links
+//     Report    the tablet's Stats screen of the day report (the report's
+//               panel and DayReport are made by the Hud, 3)
 // 25. Tutorial  TutorialManager (last: its start-up follows the store's and
 //               the mess field's) with the practice mess, pointers, hints,
 //               fingers, the banner and the door zone; it finds nearly all it
@@ -87,6 +89,8 @@ class ToolHandler;
 class TabletHandler;
 class BillsHandler;
 class MarketingManager;
+class StoreStats;
+class DayReport;
 }  // namespace game
 
 namespace game::scenes {
@@ -110,6 +114,7 @@ struct TrellwickContext {
   SceneIndex* index = nullptr;
 
   engine::GameObject* managers = nullptr;  // the store, clock and sound components
+  StoreStats* stats = nullptr;
   Recycling_Manager* store = nullptr;
   TimeManager* clock = nullptr;
   SfxManager* sfx = nullptr;
@@ -139,6 +144,7 @@ struct TrellwickContext {
   engine::Camera* playerCamera = nullptr;
   ToolHandler* toolBelt = nullptr;  // on the body
   TabletHandler* tablet = nullptr;  // on the HUD root
+  DayReport* report = nullptr;      // on the HUD root
 
   // Adds to the scene index (the object's name unless a key is given).
   engine::GameObject& Keep(engine::GameObject& go, std::string key = {});
@@ -152,6 +158,10 @@ struct TrellwickContext {
 // The level bar and its texts on the main canvas; Hud makes them in its draw
 // order (before the loading cover), Levels wires them.
 void LevelHud(TrellwickContext& ctx);
+// The day report's panel, and DayReport on the HUD root; Hud makes them in
+// its draw order (under the panels that may open over it), Report adds the
+// tablet's Stats screen.
+void DayReportHud(TrellwickContext& ctx);
 
 class TrellwickBuilder {
  public:
@@ -185,6 +195,7 @@ class TrellwickBuilder {
   void Billboards();
   void Purchases();
   void Settings();
+  void Report();
   void Tutorial();
   void Package();
 

@@ -170,6 +170,14 @@ void PausePanel(TrellwickContext& ctx, UIManager& hud) {
   hud.FrameRateSlider = ctx.index->Get<engine::Slider>("FrameRateSlider");
   hud.ShadowsSlider = ctx.index->Get<engine::Slider>("ShadowsSlider");
   hud.CamSensSlider = ctx.index->Get<engine::Slider>("CamSensSlider");
+  // The invert-look toggle, a row of its own under the sliders (the
+  // settings component binds it).
+  const float toggleY = pausing::kRowTop - pausing::kRowStep * static_cast<float>(kRows.size());
+  UI::Label("InvertLookRowLabel", s, Layout::At(anchor::TopLeft, {0, toggleY}, pausing::kLabelSize),
+            "Vertical look", 28, engine::TextAnchor::MiddleLeft);
+  ctx.Keep(UI::Button("InvertLookButton", s,
+                      Layout::At(anchor::TopRight, {0, toggleY - pausing::kToggleDrop}, pausing::kToggleSize),
+                      "Invert look: Off", palette::Secondary));
 
   engine::GameObject& radio = ctx.Keep(UI::Box("MusicOptions", s, pausing::Radio.layout()));
   hud.musicOptions.clear();
@@ -294,6 +302,7 @@ void MainCanvas(TrellwickContext& ctx, UIManager& hud) {
   hud.NotEnoughCashError = &cashError.gameObject();
 
   LevelHud(ctx);
+  DayReportHud(ctx);
   PurchasePanel(ctx, hud);
   PausePanel(ctx, hud);
   RenamePanel(ctx, hud);

@@ -1,6 +1,7 @@
 #include "clock/TimeManager.h"
 #include "scenes/TrellwickBuilder.h"
 #include "store/Recycling_Manager.h"
+#include "store/StoreStats.h"
 #include "ui/SfxManager.h"
 
 namespace game::scenes {
@@ -9,6 +10,8 @@ namespace game::scenes {
 void TrellwickBuilder::Managers() {
   const TrellwickConfig& c = ctx_.config;
   ctx_.managers = &ctx_.Keep(engine::CreateObject("Managers"));
+  // First: it counts from the first cash write of the scene on.
+  ctx_.stats = &ctx_.managers->AddComponent<StoreStats>();
 
   ctx_.store = &ctx_.managers->AddComponent<Recycling_Manager>();
   ctx_.store->ShopOpenTime = c.ShopOpenTime;

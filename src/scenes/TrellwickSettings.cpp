@@ -3,7 +3,9 @@
 // here the sliders are bound to the HUD's settings, the frame-rate slider
 // gets its five choices, and the radio button and the link buttons are added:
 // in the pause panel, and again on the tablet's "TabletSettingsScreen" (when
-// the tablet has one), which the pause panel cannot be reached from.
+// the tablet has one), which the pause panel cannot be reached from. The
+// invert-look toggle (made with the pause panel's sliders, and again on the
+// tablet) is bound to the HUD's ToggleInvertLook, its labels handed to the HUD.
 #include <array>
 #include <string>
 #include <utility>
@@ -47,6 +49,13 @@ void RadioButton(TrellwickContext& ctx, const std::string& name, engine::Transfo
        [](UIManager& u) { u.ChangeRadio(); });
 }
 
+// An invert-look toggle: bound to the HUD, its label read by it.
+void InvertLookToggle(TrellwickContext& ctx, engine::Button& toggle) {
+  Bind(toggle, *ctx.hud, [](UIManager& u) { u.ToggleInvertLook(); });
+  if (auto* label = toggle.transform().Find("Label"))
+    ctx.hud->InvertLookLabels.push_back(label->gameObject().GetComponent<engine::Text>());
+}
+
 // The link buttons in a column from `top`, `step` pixels apart.
 void LinkButtons(TrellwickContext& ctx, const std::string& prefix, engine::Transform& parent,
                  engine::Vec2 anchor, engine::Vec2 top, float step, engine::Vec2 size) {
@@ -82,10 +91,16 @@ void TrellwickBuilder::Settings() {
     LinkButtons(ctx_, "", hud.PausePanel->transform(), anchor::Center,
                 {pausing::kButtonsX, pausing::kButtonsTop - 3 * pausing::kButtonsStep}, pausing::kButtonsStep,
                 pausing::kButtonSize);
+  hud.InvertLookLabels.clear();
+  if (engine::Button* toggle = ctx_.index->Get<engine::Button>("InvertLookButton"))
+    InvertLookToggle(ctx_, *toggle);
 
   if (engine::GameObject* screen = ctx_.index->Find("TabletSettingsScreen")) {
     engine::Transform& s = screen->transform();
     RadioButton(ctx_, "TabRadioButton", s, Layout::At(anchor::Center, {0, 120}, {360, 90}));
+    InvertLookToggle(
+        ctx_, ctx_.Keep(UI::Button("TabInvertLookButton", s, Layout::At(anchor::Center, {0, 250}, {440, 90}),
+                                   "Invert look: Off", palette::Secondary)));
     LinkButtons(ctx_, "Tab", s, anchor::Center, {0, -20}, 120, {360, 90});
   }
 }

@@ -12,6 +12,7 @@
 //                     TabletAdvertsScreen    TabletAdvertsTab    "Adverts"
 //                     TabletBillsScreen      TabletBillsTab      "Bills"
 //                     TabletSettingsScreen   TabletSettingsTab   "Settings"
+//                     TabletStatsScreen      TabletStatsTab      "Stats"
 // The screens start empty; the catalogue, advert and bill lists are added by
 // the areas that build them. Screen 0 starts shown with its tab not
 // pressable, as the handler's start-up leaves them.
@@ -32,7 +33,7 @@ namespace {
 
 using UI = UiFactory;
 
-constexpr float kTabWidth = 260, kTabGap = 10, kHeaderHeight = 100;  // pixels
+constexpr float kTabWidth = 210, kTabGap = 10, kHeaderHeight = 100;  // pixels
 
 // The screens' area: the tablet under its header, 20 px inside the other edges.
 const Layout kScreenArea{

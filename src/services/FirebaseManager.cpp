@@ -226,6 +226,7 @@ void FirebaseManager::logAdmobData(AdStatus status, AdFormats format, Placeholde
                                    std::string_view subPlaceholder,
                                    const std::optional<sdk::AdValue>& value) {
   engine::RequireMainThread("FirebaseManager::logAdmobData");
+  onAdData.Invoke(status, format);
   if (byteBrew) byteBrew->logAdmobData(status, format, Name(placeholder), subPlaceholder, value);
   if (!FirebaseLogsOn()) {
     engine::log().Info("Firebase Custom Logs are Disabled. No Custom event will be logged.");
@@ -262,6 +263,7 @@ void FirebaseManager::logMaxAdData(AdStatus status, AdFormats format, Placeholde
                                    std::string_view subPlaceholder,
                                    const std::optional<sdk::MaxAdInfo>& info) {
   engine::RequireMainThread("FirebaseManager::logMaxAdData");
+  onAdData.Invoke(status, format);
   if (byteBrew) byteBrew->logMaxAdData(status, format, Name(placeholder), subPlaceholder, info);
   if (!FirebaseLogsOn()) {
     engine::log().Info("Firebase Custom Logs are Disabled. No Custom event will be logged.");

@@ -46,6 +46,7 @@
 #include <vector>
 
 #include "ads/Placeholders.h"
+#include "engine/object/Event.h"
 #include "engine/object/WorldExtension.h"
 #include "sdk/AnalyticsRecord.h"
 #include "sdk/Networks.h"
@@ -133,6 +134,10 @@ class FirebaseManager : public engine::WorldExtension {
   bool SendRevDataToBB = false;
   std::string LTVjson = kDefaultLtvJson;
   double LtvDay1Top10 = 0, LtvDay1Top20 = 0, LtvDay1Top30 = 0, LtvDay1Top40 = 0, LtvDay1Top50 = 0;
+
+  // Raised by logAdmobData and logMaxAdData for every ad event, before any
+  // switch holds the event back: the game counts the full-screen ads shown.
+  engine::Event<AdStatus, AdFormats> onAdData;
 
   // Installed by the wrappers while they exist; null otherwise.
   ByteBrewMirror* byteBrew = nullptr;

@@ -217,7 +217,7 @@ void CashCounterManager::SelectSubsciption(int i) {
     Customer* head = CustomerQueue.front();
     CustomerQueue.erase(CustomerQueue.begin());
     if (head) head->CustomerDone(kWrongAnswerLeaveSeconds);
-    if (head) StoreStats::TurnedAway();
+    if (head) StoreStats::TurnedAway(TurnedAwayReason::WrongAnswer);
     Play(&SfxManager::error);
     engine::platform().device().Vibrate();
     Show(PopUpMessage, false);
@@ -233,7 +233,7 @@ void CashCounterManager::SelectSubsciption(int i) {
   Recycling_Manager::Cash(Recycling_Manager::Cash() + price);
   if (pkg::ByteBrewHelper* bb = pkg::ByteBrewHelper::Instance())
     bb->logEvent(engine::Str("subscription:", static_cast<int>(price)));
-  StoreStats::Served();
+  StoreStats::Sold(static_cast<SubscriptionType>(i));
   ClearCustomer();
 }
 

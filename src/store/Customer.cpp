@@ -133,7 +133,7 @@ void Customer::SendHome() {
 void Customer::SubsribedFee() {
   Recycling_Manager::Cash(Recycling_Manager::Cash() + kFeeBase +
                           kFeePerType * static_cast<float>(subsciption));
-  StoreStats::Served();
+  StoreStats::FeePaid();
 }
 
 void Customer::MoveToCounter() {
@@ -179,7 +179,8 @@ void Customer::MoveToChangeRoom() {
   } else if (Recycling_Manager* store = Recycling_Manager::instance) {
     const bool inStore = !hasLeft_;
     store->JoinChangingQueue(*this);
-    if (inStore && hasLeft_ && !returning) StoreStats::TurnedAway();  // the full line sent it away
+    if (inStore && hasLeft_ && !returning)
+      StoreStats::TurnedAway(TurnedAwayReason::LineFull);  // the full line sent it away
   }
 }
 
@@ -191,7 +192,8 @@ void Customer::Move_To_Helmets_Rack() {
   } else if (Recycling_Manager* store = Recycling_Manager::instance) {
     const bool inStore = !hasLeft_;
     store->JoinChangingQueue(*this);
-    if (inStore && hasLeft_) StoreStats::TurnedAway();  // the full line sent it away
+    if (inStore && hasLeft_)
+      StoreStats::TurnedAway(TurnedAwayReason::LineFull);  // the full line sent it away
   }
 }
 
@@ -209,7 +211,7 @@ Recycling_Mechine* Customer::FindAvailableMachines() {
 void Customer::MoveToMachine() {
   Recycling_Mechine* machine = FindAvailableMachines();
   if (!machine) {
-    StoreStats::TurnedAway();
+    StoreStats::TurnedAway(TurnedAwayReason::NoMachine);
     CustomerDone(kLeaveSeconds);
     return;
   }

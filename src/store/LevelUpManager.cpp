@@ -13,6 +13,7 @@
 #include "services/FirebaseManager.h"
 #include "store/CashCounterManager.h"
 #include "store/Recycling_Manager.h"
+#include "store/StoreStats.h"
 #include "ui/ShopManager.h"
 #include "ui/UIManager.h"
 
@@ -58,7 +59,8 @@ int LevelUpManager::Threshold(int level) const {
 // The award's level-ups are counted first and then run one by one: the same
 // saves and calls, in the same order, as writing v - t again before each
 // level rises, but with no nesting as deep as the award is large.
-void LevelUpManager::Xp(int v) {
+void LevelUpManager::Xp(int v, std::source_location where) {
+  StoreStats::PointsWritten(Xp(), v, where);
   engine::prefs().SetInt(kXpKey, v);
   const int threshold = Threshold(Level());
   if (v >= threshold) {

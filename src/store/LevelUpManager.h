@@ -19,6 +19,7 @@
 // Analytics, when the package's analytics manager exists: "LevelComplete"
 // with the level being completed (as the player sees it) before each
 // level-up's rise, and "LevelStart" with the level held at start-up.
+#include <source_location>
 #include <vector>
 
 #include "engine/object/World.h"
@@ -44,7 +45,9 @@ class LevelUpManager : public engine::Component {
   std::vector<int> LevelXp;  // points needed to complete each internal level
 
   int Xp() const;
-  void Xp(int v);  // saves and levels up
+  // Saves and levels up; `where` is the writer's place (a default argument),
+  // by which the day statistics count the award (StoreStats.h).
+  void Xp(int v, std::source_location where = std::source_location::current());
   int Level() const;
   void Level(int v);  // saves only
   // LevelXp[L], or the last entry past the end of the table (the first

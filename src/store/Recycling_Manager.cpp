@@ -13,6 +13,7 @@
 #include "store/Customer.h"
 #include "store/LevelUpManager.h"
 #include "store/Recycling_Mechine.h"
+#include "store/StoreStats.h"
 #include "ui/SfxManager.h"
 #include "ui/UIManager.h"
 
@@ -54,7 +55,7 @@ float Recycling_Manager::Cash() {
   return 0.f;
 }
 
-void Recycling_Manager::Cash(float v) {
+void Recycling_Manager::Cash(float v, std::source_location where) {
   const float old = Cash();
   UIManager* ui = UIManager::instance;
   if (ui) {
@@ -67,6 +68,7 @@ void Recycling_Manager::Cash(float v) {
   if (ui) ui->UpdateCashBar();
   if (SfxManager* sfx = SfxManager::instance; sfx && sfx->audioSource && sfx->cardSuccess)
     sfx->audioSource->PlayOneShot(sfx->cardSuccess);
+  StoreStats::CashWritten(old, v, where);
   if (Recycling_Manager* store = instance) store->onCashChanged.Invoke(old, v);
 }
 

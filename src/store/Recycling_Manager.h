@@ -67,6 +67,7 @@
 // is shown with the closing and hidden with the opening (a skip taken by day
 // would only turn the clock back). A restarted game gets both from the
 // clock, which calls SetDayEnded for the event that fired last.
+#include <source_location>
 #include <string>
 #include <vector>
 
@@ -124,8 +125,10 @@ class Recycling_Manager : public engine::Component {
   // change on the HUD, refreshes the cash bar and plays the cash sound. A
   // saved value that is not finite (a damaged save) reads as 0, is written
   // back and logged once.
+  // `where` is the writer's place (a default argument: callers never name
+  // it); the day statistics count each write by it (StoreStats.h).
   static float Cash();
-  static void Cash(float v);
+  static void Cash(float v, std::source_location where = std::source_location::current());
   engine::Event<float /*old*/, float /*new*/> onCashChanged;
 
   // Billboards placed, saved under "CustomerMultiplier"; shortens the

@@ -1,35 +1,117 @@
 #pragma once
-// Counts of the store's customers for the headless runner's day lines: how
-// many were served and how many were turned away. A plain object: whoever
-// wants the counts (the runner, one per session, i.e. one per in-game day)
-// makes one, which installs itself in `instance` until it is destroyed. The
-// store's code reports through the static calls, which do nothing while no
-// counter exists, so the game plays the same with or without one.
+// The store's day statistics: one component of the gameplay scene (on the
+// managers' object), reached through `instance`, that counts each in-game
+// day's figures (DayRecord.h) in one place, from what the game does anyway:
 //
-//  served       a right answer at the register (a membership sold); a
-//               member's fee paid
-//  turned away  a customer who leaves before reaching a machine: a wrong
-//               answer at the register, a changing-room line already full
-//               on the way in, no free machine after the helmet
-// A member who pays its fee and then finds the line full counts once in
-// each: it paid, and it left without its visit. A customer on its way out
-// (after its machine) whom the full line sends off is neither.
+//   source                                  counts
+//   every write of Cash (Recycling_Manager)  income by source, spending by
+//                                            kind, the cash at the end
+//   every write of Xp (LevelUpManager)       points earned; repairs and mess
+//                                            cleaned (each pays its points)
+//   the register's sale, a member's fee      customers served, by type
+//   the customer who leaves early            customers turned away, by reason
+//   the hygiene meter's saved fill           its peak
+//   the package's paid full-screen ads       ads watched
+//   the day change (UIManager::NewDay)       closes the day, opens the next
+//
+// Whose write it is: the cash and points setters take the place they are
+// called from (std::source_location, a default argument, so no caller names
+// it), and kCashSources / kPointSources name the operations by their own
+// names, once. A write from an operation no row names is still counted, as
+// other income or other spending, so income - spending stays the cash change
+// whatever a later part adds.
+//
+// Saved (PrefStore), so a restart neither loses nor doubles a day:
+//   "StatsToday"      text: the day in progress, written at every count, in
+//                     the same flush as the cash and points it counts
+//   "StatsDay <d>"    text: the finished day d, for the last kKeptDays days
+//   "StatsTotal"      text: every finished day since the first, folded
+// A day's close writes its "StatsDay", the totals and the next day's fresh
+// "StatsToday" in the frame of the day change, the frame that writes the new
+// "Day": one flush holds them all. The day older than kKeptDays is then
+// deleted (the totals keep it).
+//
+// Start (Awake, before any component's Start can write cash): "StatsToday"
+// is taken up when it belongs to the saved "Day"; otherwise (a new game, a
+// save from before the statistics, a damaged text: logged) the day starts
+// afresh from the cash, level and meter as they are.
+//
+// The static calls do nothing while no StoreStats exists, so the game plays
+// the same with or without one. Main thread only.
+#include <optional>
+#include <source_location>
+#include <string>
+#include <vector>
+
+#include "core/Types.h"
+#include "engine/object/Event.h"
+#include "engine/object/World.h"
+#include "store/DayRecord.h"
+
+namespace engine {
+class PrefStore;
+}
+
 namespace game {
 
-class StoreStats {
+enum class TurnedAwayReason : std::uint8_t { WrongAnswer, LineFull, NoMachine };
+
+class StoreStats : public engine::Component {
  public:
   static inline StoreStats* instance = nullptr;
+  static constexpr int kKeptDays = 365;  // finished days kept in full
+
+  static constexpr std::string_view kTodayKey = "StatsToday";
+  static constexpr std::string_view kDayKeyPrefix = "StatsDay ";  // + the day number
+  static constexpr std::string_view kTotalKey = "StatsTotal";
 
   StoreStats();
-  ~StoreStats();
-  StoreStats(const StoreStats&) = delete;
-  StoreStats& operator=(const StoreStats&) = delete;
+  ~StoreStats() override;
 
-  static void Served();
-  static void TurnedAway();
+  // What the store's code reports.
+  static void Sold(SubscriptionType type);  // a membership sold at the register
+  static void FeePaid();                    // a member paid its fee
+  static void TurnedAway(TurnedAwayReason reason);
+  static void HygieneAt(float fill);  // the meter's fill, 0-1, as saved
+  static void AdWatched();
+  static void CashWritten(float old, float now, const std::source_location& where);
+  static void PointsWritten(int old, int now, const std::source_location& where);
 
-  int served = 0;      // customers
-  int turnedAway = 0;  // customers
+  // The day change, from the HUD's NewDay once "Day" holds the new day:
+  // saves `finishedDay` (the figures so far, closed), raises onDayClosed and
+  // starts the next day.
+  void DayChanged(int finishedDay);
+  engine::Event<const DayRecord&> onDayClosed;
+
+  // The day in progress.
+  const DayRecord& today() const { return today_; }
+
+  // The saved history.
+  static std::optional<DayRecord> ReadDay(const engine::PrefStore& prefs, int day);
+  // Every finished day folded (days 0 when none).
+  static DayRecord ReadTotals(const engine::PrefStore& prefs);
+  // The finished days among lastDay - count + 1 .. lastDay that the save
+  // holds, oldest first.
+  static std::vector<DayRecord> ReadLast(const engine::PrefStore& prefs, int lastDay, int count);
+  static std::string DayKey(int day);
+
+  // Which column a cash write of `where` counts in; the tests hold each row
+  // to its operation. IncomeOther for a write no row names.
+  static Stat CashColumn(const std::source_location& where);
+
+  void Awake() override;
+  void OnDestroy() override;
+
+ private:
+  void Open(int day);
+  void Save();
+  void Count(Stat s, double by = 1);
+  void ListenToAds();
+  void StopListeningToAds();
+
+  DayRecord today_;
+  engine::ListenerId adListener_ = 0;
+  const void* adSource_ = nullptr;  // the analytics manager listened to
 };
 
 }  // namespace game

@@ -17,6 +17,7 @@
 #include "engine/ui/Text.h"
 #include "player/PlayerManager.h"
 #include "store/Recycling_Manager.h"
+#include "store/StoreStats.h"
 #include "tutorial/TutorialManager.h"
 #include "ui/BillsHandler.h"
 #include "ui/MarketingManager.h"
@@ -255,6 +256,7 @@ void UIManager::NewDay() {
   Day(Day() + 1);
   if (BillsHandler* bills = BillsHandler::instance) bills->GenerateBill(Day() - 1);  // the day just ended
   UpdateDay();
+  if (StoreStats* stats = StoreStats::instance) stats->DayChanged(Day() - 1);
 }
 
 void UIManager::skipTimeAD() {

@@ -99,6 +99,7 @@ class UIManager : public engine::Component {
   engine::Slider* FrameRateSlider = nullptr;
   engine::Slider* ShadowsSlider = nullptr;
   engine::Slider* CamSensSlider = nullptr;
+  std::vector<engine::Text*> InvertLookLabels;  // the invert-look toggles' labels
 
   // Saved values.
   int Day() const;       // "Day", default 1
@@ -138,6 +139,11 @@ class UIManager : public engine::Component {
   void SetFrameRate(float choice);
   void SetShadows(float choice);
   void SetCamSensitivity(float value);
+  // "InvertLook": vertical look drags (pad and mouse) inverted; the toggle's
+  // labels read the state.
+  bool InvertLook() const;
+  void SetInvertLook(bool on);
+  void ToggleInvertLook();
   void ChangeRadio();
   void setMusicUI();
   void OpenURL(std::string_view link);

@@ -7,6 +7,8 @@
 //   "Shadows"         int, default 0   0: the main light casts none, else hard
 //   "CamSensitivity"  float, default 12  both axes of the touch look
 //   "musicOption"     int, default 0   0-2 a song, 3 the radio off
+//   "InvertLook"      int, default 0   1: vertical look drags (the look pad's
+//                                      and the mouse's) turn the other way
 //
 // Frame-rate choice -> target frames per second, on a display refreshing at
 // `rate` whole hertz (the comparisons are exact):
@@ -38,6 +40,7 @@ constexpr std::string_view kFrameRateKey = "FrameRate";
 constexpr std::string_view kShadowsKey = "Shadows";
 constexpr std::string_view kCamSensitivityKey = "CamSensitivity";
 constexpr std::string_view kMusicKey = "musicOption";
+constexpr std::string_view kInvertLookKey = "InvertLook";
 constexpr int kDefaultFrameRate = 2;
 constexpr int kDefaultShadows = 0;
 constexpr float kDefaultCamSensitivity = 12.f;
@@ -84,6 +87,7 @@ void UIManager::SetUpSetting() {
   SetFrameRate(static_cast<float>(engine::prefs().GetInt(kFrameRateKey, kDefaultFrameRate)));
   SetShadows(static_cast<float>(engine::prefs().GetInt(kShadowsKey, kDefaultShadows)));
   SetCamSensitivity(SavedFloat(kCamSensitivityKey, kDefaultCamSensitivity, 0.f, kMaxCamSensitivity));
+  SetInvertLook(InvertLook());
   if (versionText) versionText->text("v" + engine::platform().application().version());
 }
 
@@ -115,6 +119,19 @@ void UIManager::SetCamSensitivity(float value) {
       look->sensitivityY = value;
     }
 }
+
+// Any value but 1 (0, or a damaged save's) is the default: not inverted.
+bool UIManager::InvertLook() const { return engine::prefs().GetInt(kInvertLookKey, 0) == 1; }
+
+void UIManager::SetInvertLook(bool on) {
+  engine::prefs().SetInt(kInvertLookKey, on ? 1 : 0);
+  for (engine::Text* label : InvertLookLabels)
+    if (label) label->text(on ? "Invert look: On" : "Invert look: Off");
+  if (const PlayerManager* player = PlayerManager::instance)
+    if (engine::TouchLook* look = player->cameraLook) look->invertY = on;
+}
+
+void UIManager::ToggleInvertLook() { SetInvertLook(!InvertLook()); }
 
 int UIManager::music() const { return engine::prefs().GetInt(kMusicKey, 0); }
 

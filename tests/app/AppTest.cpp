@@ -62,6 +62,11 @@ TEST(App, FlagsThatEndTheRunBeforeAGame) {
       {{"--headless", "--screenshot", "yard.png"}, 2, nullptr, "--headless cannot go with --window"},
       {{"--size", "100x100"}, 2, nullptr, "--size needs a width and a height like 1280x720"},
       {{"--frames", "0"}, 2, nullptr, "--frames needs a whole number from 1 to 1000000, not '0'"},
+      {{"--report", "days.csv", "--frames", "5"},
+       2,
+       nullptr,
+       "--report and --report-svg are for headless runs"},
+      {{"--report-svg=", "--headless"}, 2, nullptr, "--report-svg needs a file name"},
   };
   for (const FlagCase& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.args));
@@ -83,9 +88,10 @@ TEST(App, FlagsThatEndTheRunBeforeAGame) {
 
 TEST(App, HelpExplainsEveryFlag) {
   const AppRun r = RunWith({"--help"});
-  for (const char* flag : {"--help", "--headless", "--days", "--seed", "--data-dir", "--fresh", "--no-bot",
-                           "--verbose", "--sandbox", "--offline", "--remote-config", "--window", "--size",
-                           "--mute", "--bot", "--frames", "--screenshot", "--dump-ui"}) {
+  for (const char* flag :
+       {"--help",    "--headless", "--days",       "--seed",          "--data-dir", "--fresh",     "--no-bot",
+        "--verbose", "--sandbox",  "--offline",    "--remote-config", "--window",   "--size",      "--mute",
+        "--bot",     "--frames",   "--screenshot", "--dump-ui",       "--report",   "--report-svg"}) {
     SCOPED_TRACE(flag);
     const std::size_t at = r.out.find(std::string("  ") + flag);
     ASSERT_NE(at, std::string::npos) << r.out;

@@ -220,9 +220,9 @@ TEST_F(TrellwickPlayer, EverySlotIsSetAndEveryFieldWired) {
   EXPECT_EQ(tablet.Tablet, &Obj("Tablet"));
   EXPECT_EQ(tablet.bg, &Obj("TabletBackdrop"));
   const std::vector<std::string> screens{"TabletCatalogueScreen", "TabletAdvertsScreen", "TabletBillsScreen",
-                                         "TabletSettingsScreen"};
+                                         "TabletSettingsScreen", "TabletStatsScreen"};
   const std::vector<std::string> tabs{"TabletCatalogueTab", "TabletAdvertsTab", "TabletBillsTab",
-                                      "TabletSettingsTab"};
+                                      "TabletSettingsTab", "TabletStatsTab"};
   ASSERT_EQ(tablet.Screens.size(), screens.size());
   ASSERT_EQ(tablet.HeaderButtons.size(), tabs.size());
   for (std::size_t i = 0; i < screens.size(); ++i) {
@@ -282,6 +282,7 @@ TEST_F(TrellwickPlayer, ThePlayersPartsStartShownOrHiddenAsTheGameStartsThem) {
       {"TabletAdvertsScreen", false},
       {"TabletBillsScreen", false},
       {"TabletSettingsScreen", false},
+      {"TabletStatsScreen", false},
       {"GarbageContainer0", true},
       {"GarbageContainer1", true},
       {"GymForSale", false},

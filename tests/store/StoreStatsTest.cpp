@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "store/CustomerFixture.h"
@@ -34,13 +35,16 @@ class StoreStats : public store_test::CustomerFixture {
   }
 };
 
-// Each way a visit is counted, and the ways that are not.
+// Each way a visit is counted, and the ways that are not: the figure that
+// counts it (none for the ways that are not counted) and the totals.
 TEST_F(StoreStats, CountsServedAndTurnedAwayCustomers) {
+  using game::Stat;
   struct Case {
     const char* what;
     YardOptions yard;
     std::function<void()> play;
     int served, turnedAway;
+    std::optional<Stat> figure;
   };
   const YardOptions tutorial{};
   YardOptions members;
@@ -51,20 +55,20 @@ TEST_F(StoreStats, CountsServedAndTurnedAwayCustomers) {
          AtTheRegister();
          counter->SelectSubsciption(0);
        },
-       1, 0},
+       1, 0, Stat::SoldPaper},
       {"a wrong answer at the register", tutorial,
        [this] {
          AtTheRegister();
          counter->SelectSubsciption(2);
        },
-       0, 1},
-      {"an answer with nobody in line", tutorial, [this] { counter->SelectSubsciption(1); }, 0, 0},
+       0, 1, Stat::AwayWrongAnswer},
+      {"an answer with nobody in line", tutorial, [this] { counter->SelectSubsciption(1); }, 0, 0, {}},
       {"a member's fee", members,
        [this] {
          NewCustomer(SeedFor(1));
          Seconds(4.5);
        },
-       1, 0},
+       1, 0, Stat::MemberFees},
       {"no free machine after the helmet", tutorial,
        [this] {
          machines[0]->isRepaired = false;
@@ -72,7 +76,7 @@ TEST_F(StoreStats, CountsServedAndTurnedAwayCustomers) {
          c.Registered();
          ASSERT_TRUE(RunUntil([&c] { return c.hasLeft(); }, 30));
        },
-       0, 1},
+       0, 1, Stat::AwayNoMachine},
       {"a full line on the way in", tutorial,
        [this] {
          FullLine();
@@ -80,8 +84,9 @@ TEST_F(StoreStats, CountsServedAndTurnedAwayCustomers) {
          sixth.Registered();
          ASSERT_TRUE(sixth.hasLeft());
        },
-       0, 1},
-      {"a full line on the way out", tutorial,
+       0, 1, Stat::AwayLineFull},
+      {"a full line on the way out",
+       tutorial,
        [this] {
          FullLine();
          Customer& done = NewCustomer();
@@ -89,24 +94,34 @@ TEST_F(StoreStats, CountsServedAndTurnedAwayCustomers) {
          done.MoveToChangeRoom();
          ASSERT_TRUE(done.hasLeft());
        },
-       0, 0},
-      {"the closing send-home", tutorial,
+       0,
+       0,
+       {}},
+      {"the closing send-home",
+       tutorial,
        [this] {
          NewCustomer().Registered();
          store->DayEnded();
          Frames(1);
        },
-       0, 0},
+       0,
+       0,
+       {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Fresh();
     BuildYard(c.yard);
-    auto stats = std::make_unique<game::StoreStats>();
+    engine::GameObject& holder = world().CreateObject("Stats");
+    const game::StoreStats& stats = holder.AddComponent<game::StoreStats>();
     c.play();
-    EXPECT_EQ(stats->served, c.served);
-    EXPECT_EQ(stats->turnedAway, c.turnedAway);
-    stats.reset();
+    const game::DayRecord& day = stats.today();
+    EXPECT_EQ(day.served(), c.served);
+    EXPECT_EQ(day.turnedAway(), c.turnedAway);
+    if (c.figure) {
+      EXPECT_EQ(day[*c.figure], 1);
+    }
+    world().DestroyImmediate(holder);
     EXPECT_EQ(game::StoreStats::instance, nullptr);
   }
 }

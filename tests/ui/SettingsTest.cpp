@@ -272,3 +272,34 @@ TEST_F(Settings, AFractionalRefreshRateCountsAsItsWholeHertz) {
   ui->SetFrameRate(1);
   EXPECT_EQ(App().targetFrameRate(), 60);
 }
+
+TEST_F(Settings, InvertLookTurnsADownwardDragIntoLookingUpIsSavedAndSurvivesARestart) {
+  const auto dragDown = [this] {
+    look->ResetRotation();
+    look->OnDrag({{900, 300}, {0, -40}, 1});
+    Frames(1);
+    return look->vertical();
+  };
+  Restart();  // onto the save file
+  Frames(1);
+  EXPECT_FALSE(ui->InvertLook());
+  EXPECT_LT(dragDown(), 0.f) << "by default a downward drag looks down";
+
+  ui->ToggleInvertLook();
+  EXPECT_EQ(world().prefs().GetInt("InvertLook", -1), 1);
+  EXPECT_GT(dragDown(), 0.f);
+
+  Restart();
+  Frames(1);
+  EXPECT_TRUE(look->invertY) << "applied at start-up";
+  EXPECT_GT(dragDown(), 0.f);
+  ui->ToggleInvertLook();
+  EXPECT_EQ(world().prefs().GetInt("InvertLook", -1), 0);
+  EXPECT_LT(dragDown(), 0.f);
+
+  // A damaged value is the default.
+  world().prefs().SetInt("InvertLook", 7);
+  Restart();
+  Frames(1);
+  EXPECT_FALSE(look->invertY);
+}

@@ -12,7 +12,9 @@
 #include "scenes/SceneFixture.h"
 #include "sdk/AdScreen.h"
 #include "sdk/Sandbox.h"
+#include "store/StoreStats.h"
 #include "tutorial/TutorialManager.h"
+#include "ui/DayReport.h"
 #include "ui/UIManager.h"
 #include "window/Font.h"
 
@@ -90,13 +92,41 @@ TEST_F(HudText, TheYardsTheRegistersAndThePanelsLabelsFit) {
   Seconds(0.5);
   ASSERT_TRUE(hud.TabletButton->Click());
   Seconds(0.6);
-  for (const char* tab : {"TabletCatalogueTab", "TabletBillsTab", "TabletAdvertsTab", "TabletSettingsTab"}) {
+  for (const char* tab :
+       {"TabletCatalogueTab", "TabletBillsTab", "TabletAdvertsTab", "TabletSettingsTab", "TabletStatsTab"}) {
     engine::GameObject* go = world().Find(tab);
     ASSERT_NE(go, nullptr) << tab;
     go->GetComponent<engine::Button>()->Click();
     Frames(1);
     ExpectLabelsFit(tab);
   }
+
+  // The day report and the Stats screen of a long and busy game: every
+  // figure in use, large and with cents, so every line is as long as it
+  // gets (a day's money in thousands, the totals' in hundreds of thousands).
+  const auto busy = [](int day, int days, double money, double count) {
+    game::DayRecord r;
+    r.day = day;
+    r.days = days;
+    for (const game::StatRow& row : game::kStats) {
+      const bool cash = row.group == game::StatGroup::Income || row.group == game::StatGroup::Spending ||
+                        row.group == game::StatGroup::Cash;
+      r[row.stat] = cash ? money : count;
+    }
+    return r;
+  };
+  const game::DayRecord day = busy(999, 1, 1234.5, 99), totals = busy(1, 999, 123456.5, 9999);
+  world().prefs().SetString(game::StoreStats::DayKey(day.day), day.ToText());
+  world().prefs().SetString(game::StoreStats::kTotalKey, totals.ToText());
+  world().prefs().SetInt("Day", day.day + 1);
+  game::DayReport::instance->RefreshStats();
+  Frames(1);
+  ExpectLabelsFit("the Stats screen of a busy game");
+  ASSERT_TRUE(world().Find("TabletCloseButton")->GetComponent<engine::Button>()->Click());
+  Seconds(0.5);
+  game::DayReport::instance->ShowReport(day);
+  Frames(1);
+  ExpectLabelsFit("the day report of a busy day");
 }
 
 // The sandbox networks' full-screen ad over the splash, each way it reads:

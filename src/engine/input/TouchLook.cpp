@@ -51,7 +51,8 @@ void TouchLook::LateUpdate() {
     yaw_ += yaw;
   }
   const float limit = std::max(0.f, maxPitch);
-  pitch_ = std::clamp(pitch_ + delta.y * sensitivityY * kDegreesPerPixel, -limit, limit);
+  const float vertical = invertY ? -delta.y : delta.y;
+  pitch_ = std::clamp(pitch_ + vertical * sensitivityY * kDegreesPerPixel, -limit, limit);
   // Positive x turns the view down in this left-handed frame, hence the minus.
   if (Transform* cam = camera()) cam->localRotation(math::Euler(-pitch_, 0, 0));
 }

@@ -11,7 +11,8 @@
 //     from every Update of the frame count in that frame, whatever the
 //     update order):
 //       yaw   = delta.x x sensitivityX x kDegreesPerPixel  (drag right: turn right)
-//       pitch = delta.y x sensitivityY x kDegreesPerPixel  (drag up: look up)
+//       pitch = delta.y x sensitivityY x kDegreesPerPixel  (drag up: look up;
+//               with invertY, drag down: look up)
 //     The body turns by yaw about the world up axis, on top of whatever
 //     rotation it has (code may turn the body too). The accumulated pitch is
 //     clamped to [-maxPitch, maxPitch] and the camera's local rotation becomes
@@ -23,6 +24,9 @@
 //  4. Without a body the look turns its own object; without a camera only
 //     the body turns. The look keeps no time: a drag turns the same whatever
 //     the frame rate or time scale.
+//  5. Every drag meets here, the look pad's and the mouse's (the first-person
+//     controller hands the mouse's motion to OnDrag), so invertY turns both;
+//     onDrag reports the delta as it came, before the inversion.
 #include "engine/input/PointerEventData.h"
 #include "engine/math/Math.h"
 #include "engine/object/Component.h"
@@ -40,6 +44,7 @@ class TouchLook : public Component {
   float sensitivityX = 12.f;  // horizontal sensitivity (see kDegreesPerPixel)
   float sensitivityY = 12.f;  // vertical sensitivity
   float maxPitch = 80.f;      // degrees above and below level
+  bool invertY = false;       // vertical drags turn the other way (a setting)
   bool blocked = false;       // drags are ignored while set
   Ref<GameObject> blocker;    // drags are ignored while this object is shown (an overlay)
 

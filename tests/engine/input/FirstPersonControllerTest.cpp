@@ -182,6 +182,21 @@ TEST_F(FirstPersonController, TurnsWithTheMouseThroughTheTouchLook) {
   EXPECT_EQ(BodyYaw(), yaw);
 }
 
+TEST_F(FirstPersonController, InvertedLookTurnsTheMouseAndThePadTheOtherWayUpAndDown) {
+  look->invertY = true;
+  std::vector<Vec2> drags;
+  look->onDrag.AddListener([&](Vec2 d) { drags.push_back(d); });
+  const float perPixel = 12 * engine::TouchLook::kDegreesPerPixel;
+  engine::input().AddLookDelta({30, -20});  // the mouse moved right and down
+  Frames(1);
+  EXPECT_NEAR(CameraPitch(), 20 * perPixel, 1e-3f) << "a downward motion looks up";
+  EXPECT_NEAR(BodyYaw(), 30 * perPixel, 1e-3f) << "the horizontal turn is not inverted";
+  LookDrag({0, 10});  // a finger up the look pad
+  Frames(1);
+  EXPECT_NEAR(CameraPitch(), 10 * perPixel, 1e-3f);
+  EXPECT_EQ(drags, (std::vector<Vec2>{{30, -20}, {0, 10}})) << "the drags are reported as they came";
+}
+
 TEST_F(FirstPersonController, TurnsWithTheLookPadThenWalksTheNewWay) {
   // Like a person: a quarter turn on the look pad, then the stick forward.
   look->OnDrag({{900, 300}, {750, 0}, 1});  // 750 px x 12 x 0.01 = 90 degrees
