@@ -28,6 +28,7 @@
 #include "store/Customer.h"
 #include "store/Recycling_Manager.h"
 #include "store/Recycling_Mechine.h"
+#include "store/StoreStats.h"
 #include "tutorial/TutorialManager.h"
 #include "ui/BillItem.h"
 #include "ui/BillsHandler.h"
@@ -878,9 +879,9 @@ const ScriptedPlayer::Planner ScriptedPlayer::kStorePlanners[] = {
     {"serve the line", &ScriptedPlayer::AtTheTill, &ScriptedPlayer::PlanServe},
     {"pay a bill", &ScriptedPlayer::AtTheTill, &ScriptedPlayer::PlanPayBill},
     {"pay a bill by video", &ScriptedPlayer::AtTheTill, &ScriptedPlayer::PlanPayBillByVideo},
+    {"place a billboard", &ScriptedPlayer::AtTheTill, &ScriptedPlayer::PlanBillboard},
     {"buy a station", &ScriptedPlayer::AtTheTill, &ScriptedPlayer::PlanBuyStation},
     {"free cash", &ScriptedPlayer::AtTheTill, &ScriptedPlayer::PlanFreeCash},
-    {"place a billboard", &ScriptedPlayer::AtTheTill, &ScriptedPlayer::PlanBillboard},
     {"leave or wait", &ScriptedPlayer::AtTheTill, &ScriptedPlayer::PlanLeaveOrWait},
     {"skip the morning", &ScriptedPlayer::MorningSkipOffered, &ScriptedPlayer::PlanSkipMorning},
     {"open the doors", &ScriptedPlayer::DoorsDue, &ScriptedPlayer::PlanOpenDoors},
@@ -950,51 +951,105 @@ bool ScriptedPlayer::PlanPayBillByVideo(const Situation&) {
   return false;
 }
 
-bool ScriptedPlayer::PlanBuyStation(const Situation&) {
+// Customers sent away for want of a station since the last purchase (the
+// day's statistics; a new day starts the count again): for a full
+// changing-room line, and for no free working machine.
+ScriptedPlayer::Demand ScriptedPlayer::StationDemand() const {
+  Demand d;
+  const game::StoreStats* stats = game::StoreStats::instance;
+  if (!stats) return d;
+  const game::DayRecord& today = stats->today();
+  const bool sameDay = today.day == demandDay_;
+  d.line = static_cast<int>(today[game::Stat::AwayLineFull]) - (sameDay ? lineAwaySeen_ : 0);
+  d.machine = static_cast<int>(today[game::Stat::AwayNoMachine]) - (sameDay ? machineAwaySeen_ : 0);
+  return d;
+}
+
+void ScriptedPlayer::DemandMet() {
+  const game::StoreStats* stats = game::StoreStats::instance;
+  if (!stats) return;
+  demandDay_ = stats->today().day;
+  lineAwaySeen_ = static_cast<int>(stats->today()[game::Stat::AwayLineFull]);
+  machineAwaySeen_ = static_cast<int>(stats->today()[game::Stat::AwayNoMachine]);
+}
+
+// A station costs its price once and adds to every bill after; it earns only
+// by the customers it lets in (and its purchase points). So one is bought
+// when customers were sent away for want of one since the last purchase (a
+// changing room or a rack for a full line, a working machine when none was
+// free), or once every billboard stands; the cheapest of the kind wanted,
+// keeping the next bill, grown by this station, back.
+// The cheapest station of the kind wanted that `budget` covers (no limit:
+// whatever it costs); null when none is wanted.
+game::ShopItem* ScriptedPlayer::WantedStation(float budget) const {
   const game::ShopManager* shop = game::ShopManager::instance;
-  if (!shop) return false;
-  const float cash = game::Recycling_Manager::Cash();
+  if (!shop) return nullptr;
+  const Demand demand = StationDemand();
+  const bool boardsDone = NextBillboard() < 0;
+  if (demand.line <= 0 && demand.machine <= 0 && !boardsDone) return nullptr;
+  const auto wanted = [&demand, boardsDone](game::MachineType t) {
+    if (boardsDone) return true;
+    const bool lineStation = t == game::MachineType::ChangeRoom || t == game::MachineType::Rack;
+    return (demand.line > 0 && lineStation) || (demand.machine > 0 && game::IsWorkingMachine(t));
+  };
   game::ShopItem* cheapest = nullptr;
   for (game::ShopItem* row : shop->shopItems) {
     if (!row || !row->machine || row->machine->isPurchased || IsShown(row->LevelLock)) continue;
-    if (row->machine->PurchasePrice > cash - Reserve()) continue;
+    if (!wanted(row->machine->type) || row->machine->PurchasePrice > budget) continue;
     if (!cheapest || row->machine->PurchasePrice < cheapest->machine->PurchasePrice) cheapest = row;
   }
-  if (!cheapest) return false;
-  UseRegisterTab("CatalogueTab", Fixed(cheapest->button));
+  return cheapest;
+}
+
+// Cash for a station: the cash less the next bill grown by the station's share.
+float ScriptedPlayer::StationBudget() const {
+  const game::BillsHandler* bills = game::BillsHandler::instance;
+  return game::Recycling_Manager::Cash() - Reserve() - (bills ? bills->IncrementPerMach : 0.f);
+}
+
+bool ScriptedPlayer::PlanBuyStation(const Situation&) {
+  game::ShopItem* station = WantedStation(StationBudget());
+  if (!station) return false;
+  UseRegisterTab("CatalogueTab", Fixed(station->button));
+  DemandMet();
   ++counts_.purchases;
   return true;
 }
 
-// The cheapest station on sale is just out of reach: the free cash brings it.
+// The station wanted is just out of reach: the free cash brings it.
 bool ScriptedPlayer::PlanFreeCash(const Situation&) {
-  const game::ShopManager* shop = game::ShopManager::instance;
-  if (!shop || !VideoTryDue()) return false;
-  game::ShopItem* cheapest = nullptr;
-  for (game::ShopItem* row : shop->shopItems) {
-    if (!row || !row->machine || row->machine->isPurchased || IsShown(row->LevelLock)) continue;
-    if (!cheapest || row->machine->PurchasePrice < cheapest->machine->PurchasePrice) cheapest = row;
-  }
-  if (!cheapest) return false;
-  const float shortBy = cheapest->machine->PurchasePrice - (game::Recycling_Manager::Cash() - Reserve());
+  if (!VideoTryDue()) return false;
+  game::ShopItem* station = WantedStation(std::numeric_limits<float>::max());
+  if (!station) return false;
+  const float shortBy = station->machine->PurchasePrice - StationBudget();
   if (shortBy <= 0 || shortBy > kFreeCash) return false;
-  VideoFromRegisterTab("CatalogueTab", Fixed(cheapest->button), &game::UIManager::FreeCashBtn);
+  VideoFromRegisterTab("CatalogueTab", Fixed(station->button), &game::UIManager::FreeCashBtn);
   return true;
 }
 
+// The first board not yet placed (-1: all are).
+int ScriptedPlayer::NextBillboard() const {
+  const game::MarketingManager* marketing = game::MarketingManager::instance;
+  if (!marketing) return -1;
+  const std::size_t boards = std::min<std::size_t>(marketing->billBoardPrices.size(), kMaxBillboards);
+  for (std::size_t i = 0; i < boards; ++i)
+    if (W().prefs().GetInt(Numbered("BillBoardStatus", i).view(), 0) != 1) return static_cast<int>(i);
+  return -1;
+}
+
+// A billboard brings customers every day for one payment and no bill: the
+// next one is placed as soon as the cash covers it with the next bill kept
+// back.
 bool ScriptedPlayer::PlanBillboard(const Situation&) {
   const game::MarketingManager* marketing = game::MarketingManager::instance;
-  if (!marketing) return false;
-  const float cash = game::Recycling_Manager::Cash();
-  const std::size_t boards = std::min<std::size_t>(marketing->billBoardPrices.size(), kMaxBillboards);
-  for (std::size_t i = 0; i < boards; ++i) {
-    if (W().prefs().GetInt(Numbered("BillBoardStatus", i).view(), 0) == 1) continue;
-    if (static_cast<float>(marketing->billBoardPrices[i]) > cash - 2 * Reserve()) return false;
-    UseRegisterTab("AdvertsTab", Named(Numbered("AdvertButton", i).view()));
-    ++counts_.billboards;
-    return true;
-  }
-  return false;
+  const int next = NextBillboard();
+  if (!marketing || next < 0) return false;
+  const auto i = static_cast<std::size_t>(next);
+  if (static_cast<float>(marketing->billBoardPrices[i]) > game::Recycling_Manager::Cash() - Reserve())
+    return false;
+  UseRegisterTab("AdvertsTab", Named(Numbered("AdvertButton", i).view()));
+  ++counts_.billboards;
+  return true;
 }
 
 bool ScriptedPlayer::PlanLeaveOrWait(const Situation& s) {

@@ -34,13 +34,18 @@
 //          3  pay a bill          an unpaid bill the cash covers
 //          4  pay a bill by video an unpaid bill the cash does not cover (a
 //                                 video offer at most every kVideoRetrySeconds)
-//          5  buy a station       the cheapest unlocked one, keeping the next
-//                                 bill's cash back
-//          6  free cash           that station is short of at most the free
+//          5  place a billboard   the next board, keeping the next bill back
+//          6  buy a station       when customers were sent away for want of
+//                                 one since the last purchase (a changing
+//                                 room or rack for a full line, a machine
+//                                 when none was free), or once every board
+//                                 stands: the cheapest of that kind, keeping
+//                                 the next bill (with this station's share)
+//                                 back
+//          7  free cash           that station is short of at most the free
 //                                 cash (kFreeCash): the free-cash video on its
 //                                 panel (a video offer at most every
 //                                 kVideoRetrySeconds)
-//          7  place a billboard   the next board, keeping two bills back
 //          8  leave or wait       leave after kRegisterIdle with work waiting
 //                                 (mess at kCleanAt, a broken station, shut
 //                                 doors in the opening hours, the night);
@@ -93,6 +98,7 @@ namespace game {
 class TrackPad;
 class UIManager;
 class Recycling_Mechine;
+class ShopItem;
 }  // namespace game
 
 namespace app {
@@ -356,6 +362,14 @@ class ScriptedPlayer : public engine::Component {
   engine::Vec3 Eye() const;
   engine::Vec2 ScreenSize() const;
   float Reserve() const;  // cash kept back for the next bill
+  struct Demand {
+    int line = 0, machine = 0;  // customers sent away since the last purchase
+  };
+  Demand StationDemand() const;
+  void DemandMet();
+  int NextBillboard() const;
+  game::ShopItem* WantedStation(float budget) const;
+  float StationBudget() const;
 
   std::mt19937_64 rng_;
   Queue tasks_;
@@ -367,6 +381,7 @@ class ScriptedPlayer : public engine::Component {
   double lastVideoAt_ = -1e9;  // game seconds of the last rewarded offer pressed
   bool covered_ = false;       // an ad or the ad break's countdown was up last frame
   engine::Ref<pkg::SandboxAdView> adView_;
+  int demandDay_ = 0, lineAwaySeen_ = 0, machineAwaySeen_ = 0;  // at the last purchase
 
   game::UIManager* hud_ = nullptr;
   engine::Transform* body_ = nullptr;

@@ -37,23 +37,27 @@ std::size_t Occurrences(const std::string& text, const std::string& what) {
   return n;
 }
 
-class RunReport : public app_test::RunTest {};
+class RunReport : public app_test::RunTest {
+ protected:
+  static constexpr int kDays = 3;
+};
 
 }  // namespace
 
-// A new game's first days, the tutorial's among them: the CSV has a row per
-// day line with its figures, every day's income and spending add up to its
-// cash change, each day starts with the cash the last one ended with, and
-// the chart draws a pair of bars per day.
+// A new game's first days, the tutorial's among them, each a session of its
+// own (a restart between days): the CSV has a row per day line with its
+// figures, every day's income and spending add up to its cash change, each
+// day starts with the cash the last one ended with, and the chart draws a
+// pair of bars per day.
 TEST_F(RunReport, TheCsvHasTheDayLinesFiguresAndEveryDayAddsUp) {
   const fs::path dir = SaveDir("report");
   const fs::path csv = dir / "days.csv", svg = dir / "days.svg";
-  const AppRun r =
-      Run(dir, {"--days", "3", "--seed", "2", "--report", csv.string(), "--report-svg", svg.string()});
+  const AppRun r = Run(dir, {"--days", std::to_string(kDays), "--seed", "2", "--report", csv.string(),
+                             "--report-svg", svg.string()});
   ASSERT_EQ(r.status, 0) << r.err;
   const std::vector<std::string> days = DayLines(r.out);
   const std::vector<std::string> rows = Lines(ReadText(csv));
-  ASSERT_EQ(days.size(), 3u) << r.out;
+  ASSERT_EQ(days.size(), static_cast<std::size_t>(kDays)) << r.out;
   ASSERT_EQ(rows.size(), days.size() + 1) << ReadText(csv);
   EXPECT_EQ(rows[0], app::CsvHeader());
   const std::vector<std::string> header = Fields(rows[0]);
@@ -95,6 +99,25 @@ TEST_F(RunReport, TheCsvHasTheDayLinesFiguresAndEveryDayAddsUp) {
   EXPECT_EQ(Occurrences(chart, "class=\"income\""), days.size());
   EXPECT_EQ(Occurrences(chart, "class=\"spending\""), days.size());
   EXPECT_EQ(Occurrences(chart, "</svg>"), 1u);
+}
+
+// The scripted player grows a new store: more customers a day after a few
+// days than on its first day after the tutorial. The day is a third of the
+// shipped one but open nearly as long (110 s of play against 135 s), so the
+// customers come as often as in the shipped yard.
+TEST_F(RunReport, AScriptedStoreServesMoreCustomersADayAtTheEndThanAtTheStart) {
+  yard_.reset();
+  yard_.emplace(
+      assets_.path(),
+      nlohmann::json{{"ShopOpenTime", 1}, {"ShopCloseTime", 23}, {"clock", {{"CycleDuration", 120}}}});
+  const fs::path dir = SaveDir("growth");
+  const AppRun r = Run(dir, {"--days", "6", "--seed", "1", "--report", (dir / "days.csv").string()});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::vector<std::string> rows = Lines(ReadText(dir / "days.csv"));
+  ASSERT_EQ(rows.size(), 7u);
+  const auto served = [&rows](std::size_t day) { return std::stoi(Fields(rows[day])[4]); };
+  ASSERT_EQ(Fields(rows[0])[4], "served");
+  EXPECT_GT(served(6), served(2)) << ReadText(dir / "days.csv");
 }
 
 TEST_F(RunReport, AReportThatCannotBeWrittenStopsTheRunBeforeItPlays) {
