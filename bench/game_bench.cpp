@@ -2,6 +2,11 @@
 //
 //   BM_StoreFrame               one frame of the Trellwick scene during opening hours
 //                               with customers in the store (the game's steady state)
+//   BM_StoreFrameNoStats        the same frames with the day statistics taken out (their
+//                               component destroyed, so the store's reports do nothing):
+//                               the baseline of the statistics' cost per frame
+//   BM_CashWrite / NoStats      one cash write (its HUD, sound and listeners), counted by the
+//                               day statistics and not (the counting's cost per event)
 //   BM_BareLoopSameObjects      a plain loop of virtual calls over as many objects as the
 //                               scene has components once it is warm (baseline)
 //   BM_StoreDay                 one whole in-game day (360 s, 21,600 frames) of the store
@@ -45,6 +50,7 @@
 #include "scenes/SceneRegistry.h"
 #include "store/Recycling_Manager.h"
 #include "store/Recycling_Mechine.h"
+#include "store/StoreStats.h"
 #include "ui/BillLedger.h"
 #include "ui/MainMenu.h"
 #include "ui/UIManager.h"
@@ -136,6 +142,34 @@ void BM_StoreFrame(benchmark::State& state) {
 }
 // A fixed count keeps every measured frame inside opening hours.
 BENCHMARK(BM_StoreFrame)->Unit(benchmark::kMicrosecond)->Iterations(3000);
+
+void WithoutStats(engine::World& w) {
+  if (game::StoreStats* stats = game::StoreStats::instance) w.Destroy(*stats);
+  w.Step();
+}
+
+void BM_StoreFrameNoStats(benchmark::State& state) {
+  auto w = OpenStore();
+  WithoutStats(*w);
+  w->RunFor(60.0);
+  MeasureFrames(state, *w);
+}
+BENCHMARK(BM_StoreFrameNoStats)->Unit(benchmark::kMicrosecond)->Iterations(3000);
+
+void CashWrites(benchmark::State& state, bool counted) {
+  auto w = OpenStore();
+  if (!counted) WithoutStats(*w);
+  float sign = 1;
+  for (auto _ : state) {
+    game::Recycling_Manager::Cash(game::Recycling_Manager::Cash() + sign);
+    sign = -sign;
+  }
+  state.counters["counted"] = game::StoreStats::instance ? 1 : 0;
+}
+void BM_CashWrite(benchmark::State& state) { CashWrites(state, true); }
+BENCHMARK(BM_CashWrite)->Unit(benchmark::kMicrosecond);
+void BM_CashWriteNoStats(benchmark::State& state) { CashWrites(state, false); }
+BENCHMARK(BM_CashWriteNoStats)->Unit(benchmark::kMicrosecond);
 
 struct Base {
   virtual ~Base() = default;
