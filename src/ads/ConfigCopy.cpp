@@ -116,10 +116,10 @@ const std::vector<Row>& Rows(CopyOrder order) {
                                       kAfExtra,    kAdRequests,   kBannerData,     kAdBreak,    kAdBreakTimer,
                                       kBypass,     kExpandable,   kPreload,        kForceUpdate};
   static const std::vector<Row> remote{
-      kEnableLogs,  kDoubleBanner, kQualityControl, kAdTimer,     kFirebaseLogs, kMaxWait,
-      kReviewLevel, kTestMode,     kNoInternet,     kInAppReview, kAfExtra,      kAdRequests,
-      kBannerData,  kAdBreak,      kAdBreakTimer,   kBypass,      kReviewType,   kNativeAds,
-      kAdjuster,    kDisableSdk,   kRevToBB,        kExpandable,  kPreload,      kNeverSleep, kForceUpdate};
+      kEnableLogs,   kDoubleBanner, kQualityControl, kAdTimer,    kFirebaseLogs, kMaxWait,    kReviewLevel,
+      kTestMode,     kNoInternet,   kInAppReview,    kAfExtra,    kAdRequests,   kBannerData, kAdBreak,
+      kAdBreakTimer, kBypass,       kReviewType,     kNativeAds,  kAdjuster,     kDisableSdk, kRevToBB,
+      kExpandable,   kPreload,      kNeverSleep,     kForceUpdate};
   return order == CopyOrder::Local ? local : remote;
 }
 

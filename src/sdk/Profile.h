@@ -216,8 +216,8 @@ struct Profile {
   TrackingProfile tracking;
   std::optional<DeviceProfile> device;
 };
-JY_JSON_RECORD(Profile, reachable, firebase, consent, max, admob, adScreen, banners, appsFlyer, byteBrew, toast,
-               review, update, notifications, native, tracking, device)
+JY_JSON_RECORD(Profile, reachable, firebase, consent, max, admob, adScreen, banners, appsFlyer, byteBrew,
+               toast, review, update, notifications, native, tracking, device)
 
 // The profile of an ad unit: its own entry of `units`, else the format's.
 const AdUnitProfile& UnitProfile(const std::vector<AdUnitProfile>& units, const AdUnitProfile& format,
