@@ -1068,10 +1068,13 @@ bool ScriptedPlayer::PlanLeaveOrWait(const Situation& s) {
   return true;
 }
 
-// After midnight the hours before opening are empty: a video skips them.
+// After midnight the hours before opening are empty: a video skips them,
+// unless the store opens before the skip's morning (the skip would pass the
+// opening by, and the store would stay shut that day).
 bool ScriptedPlayer::MorningSkipOffered(const Situation& s) const {
   const game::Recycling_Manager* store = game::Recycling_Manager::instance;
   return hud_->skipTimeBtn && IsShown(hud_->skipTimeBtn) && !s.openHours && s.hour < kSkipMorningBefore &&
+         static_cast<float>(store->ShopOpenTime) >= game::UIManager::kSkipMorning &&
          store->CustomersSpawned.empty() && VideoTryDue();
 }
 

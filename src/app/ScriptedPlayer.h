@@ -52,8 +52,10 @@
 //                                 else wait for customers
 //          on foot:
 //          9  skip the morning    the skip is offered, the store is empty and
-//                                 the clock is before kSkipMorningBefore (a
-//                                 video offer at most every kVideoRetrySeconds)
+//                                 the clock is before kSkipMorningBefore, the
+//                                 store opens no earlier than the skip's
+//                                 morning (a video offer at most every
+//                                 kVideoRetrySeconds)
 //          10 open the doors      from kDoorsEarlyHours before opening time
 //          11 repair              a broken, free station, unless a line
 //                                 waits in the opening hours

@@ -31,7 +31,6 @@ constexpr std::string_view kDayKey = "Day";
 constexpr std::string_view kLogoKey = "Logo";
 constexpr std::string_view kStoreNameKey = "RecycleStore";
 constexpr std::string_view kDefaultStoreName = "Junkyard";
-constexpr float kSkipMorning = 8.5f;  // hours: the clock after a skipped night
 
 // Hides an object when it goes out of scope, unless it has been destroyed.
 struct HideOnExit {

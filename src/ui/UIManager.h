@@ -42,6 +42,7 @@ class Recycling_Mechine;
 class UIManager : public engine::Component {
  public:
   static inline UIManager* instance = nullptr;
+  static constexpr float kSkipMorning = 8.5f;  // hours: the clock after a skipped night
 
   UIManager();
   ~UIManager() override;

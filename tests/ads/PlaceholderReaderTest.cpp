@@ -30,7 +30,7 @@ TEST_F(Placeholders, TheShippedDocumentPassesEveryRuleAndAsksForNoDoubleAds) {
   EXPECT_FALSE(Reader().DoubleAdsEnabled);  // the traversal saw every entry
   EXPECT_TRUE(Reader().isMaxEnabled);
   EXPECT_TRUE(Reader().isAdmobEnabled);
-  EXPECT_FALSE(read.root->OpenAds.OpenAd.ShowOnLaunch);  // no launch app-open ad yet
+  EXPECT_TRUE(read.root->OpenAds.OpenAd.ShowOnLaunch);  // from the second session on
   EXPECT_TRUE(read.root->Reward.RV.Enabled);
   EXPECT_TRUE(read.root->AdBreak.Inter.Enabled);
 }

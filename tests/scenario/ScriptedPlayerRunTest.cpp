@@ -302,9 +302,10 @@ TEST_F(ScriptedPlayerRun, AMonthFromANewGameReachesTheExpansionPaysEveryBillAndN
   }
   EXPECT_EQ(adBreaksPaid, ads.adBreaks);
   EXPECT_EQ(rewardedPaid, ads.rewarded);
-  // The gameplay banner after closing time; no launch ad as shipped.
+  // The gameplay banner after closing time, and the launch ad from the
+  // second session on (its splash revenue reaches attribution only).
   EXPECT_GE(bannersPaid, kDays - 1);
-  EXPECT_EQ(openAdsRevenue, 0);
+  EXPECT_GE(openAdsRevenue, kDays - 1);
   // The game's own events to ByteBrew: every tutorial step once, in order,
   // the tutorial's end once, and each sale at the register.
   std::ifstream third(saves_.path() / "month" / "analytics.jsonl");
