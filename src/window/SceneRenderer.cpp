@@ -77,8 +77,8 @@ vec3 Shade(vec3 albedo, vec3 world, vec3 n, float specular) {
     float vis = 1.0;
     if (i == uShadowLight && diff > 0.0) vis = mix(1.0, Shadow(world, n), uShadowStrength);
     vec3 h = normalize(l + v);
-    float spec = diff > 0.0 ? pow(max(dot(n, h), 0.0), 40.0) * specular : 0.0;
-    c += (albedo * diff + vec3(spec)) * uLightColor[i] * vis;
+    float highlight = diff > 0.0 ? pow(max(dot(n, h), 0.0), 40.0) * specular : 0.0;
+    c += (albedo * diff + vec3(highlight)) * uLightColor[i] * vis;
   }
   float f = exp(-uFogDensity * length(uCamPos - world));
   return mix(uFogColor, c, f);
